@@ -1,0 +1,287 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static std::string lastError;
+
+static void NoteError(const std::string& what, const std::string& path) {
+  lastError = what + " " + path + ": " + std::strerror(errno);
+}
+
+std::string PlatLastFileError() { return lastError; }
+
+std::string PlatNormalisePath(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+std::string PlatExeDir() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return "";
+  std::string p(buf, static_cast<size_t>(n));
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "" : p.substr(0, slash + 1);
+}
+
+std::string PlatCurrentDir() {
+  char buf[4096];
+  if (!getcwd(buf, sizeof(buf))) return "";
+  std::string p = buf;
+  if (p.empty() || p.back() != '/') p += '/';
+  return p;
+}
+
+bool PlatChangeDir(const std::string& path) {
+  std::string p = PlatNormalisePath(path);
+  if (p.empty()) return true;
+  if (chdir(p.c_str()) != 0) {
+    NoteError("cannot enter", p);
+    return false;
+  }
+  return true;
+}
+
+int PlatFileType(const std::string& path) {
+  struct stat st;
+  if (stat(PlatNormalisePath(path).c_str(), &st) != 0) return 0;
+  if (S_ISDIR(st.st_mode)) return 2;
+  if (S_ISREG(st.st_mode)) return 1;
+  return 0;
+}
+
+bool PlatMakeDir(const std::string& path) {
+  std::string p = PlatNormalisePath(path);
+  if (mkdir(p.c_str(), 0755) == 0 || PlatFileType(p) == 2) return true;
+  NoteError("cannot create folder", p);
+  return false;
+}
+
+bool PlatDeleteFile(const std::string& path) {
+  std::string p = PlatNormalisePath(path);
+  if (unlink(p.c_str()) == 0) return true;
+  NoteError("cannot delete", p);
+  return false;
+}
+
+bool PlatReadFile(const std::string& path, std::string& out) {
+  out.clear();
+  std::string p = PlatNormalisePath(path);
+  if (PlatFileType(p) != 1) {
+    errno = ENOENT;
+    NoteError("cannot read", p);
+    return false;
+  }
+  FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) {
+    NoteError("cannot open", p);
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    size_t n = std::fread(buf, 1, sizeof(buf), f);
+    out.append(buf, n);
+    if (n < sizeof(buf)) break;  // end of file or a read error: never loop
+  }
+  bool ok = !std::ferror(f);
+  if (!ok) NoteError("read error in", p);
+  std::fclose(f);
+  return ok;
+}
+
+std::vector<std::string> PlatSplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string cur;
+  bool pending = false;
+  for (char c : bytes) {
+    if (c == '\n' || c == '\0') {
+      lines.push_back(cur);
+      cur.clear();
+      pending = false;
+    } else if (c != '\r') {
+      cur += c;
+      pending = true;
+    } else {
+      pending = true;
+    }
+  }
+  if (pending) lines.push_back(cur);
+  return lines;
+}
+
+void PlatAppendLine(std::string& out, const std::string& line) {
+  out += line;
+  out += "\r\n";
+}
+
+void PlatAppendInt(std::string& out, int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; i++) out += static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+bool PlatGetInt(const std::string& bytes, size_t offset, int32_t& v) {
+  if (offset + 4 > bytes.size()) return false;
+  uint32_t u = 0;
+  for (int i = 0; i < 4; i++)
+    u |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+  v = static_cast<int32_t>(u);
+  return true;
+}
+
+bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool privateFile) {
+  std::string p = PlatNormalisePath(path);
+  if (PlatFileType(p) == 2) {
+    errno = EISDIR;
+    NoteError("cannot replace folder", p);
+    return false;
+  }
+  size_t slash = p.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : p.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+  std::string tmp = dir + "." + name + ".XXXXXX";
+  std::vector<char> tmpl(tmp.begin(), tmp.end());
+  tmpl.push_back('\0');
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) {
+    NoteError("cannot create temporary file for", p);
+    return false;
+  }
+  std::string tmpName = tmpl.data();
+  fchmod(fd, privateFile ? 0600 : 0644);
+  size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (!ok) NoteError("cannot write", tmpName);
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    NoteError("cannot close", tmpName);
+  }
+  if (ok && rename(tmpName.c_str(), p.c_str()) != 0) {
+    ok = false;
+    NoteError("cannot replace", p);
+  }
+  if (!ok) unlink(tmpName.c_str());
+  return ok;
+}
+
+// ---- streams ----
+
+namespace {
+struct Stream {
+  bool writing = false;
+  std::string data;  // whole file when reading
+  size_t pos = 0;
+  FILE* out = nullptr;
+};
+std::map<int, std::unique_ptr<Stream>> streams;
+int nextHandle = 1;
+
+Stream* Find(int h) {
+  auto it = streams.find(h);
+  return it == streams.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
+int PlatOpenRead(const std::string& path) {
+  auto s = std::make_unique<Stream>();
+  if (!PlatReadFile(path, s->data)) return 0;
+  int h = nextHandle++;
+  streams[h] = std::move(s);
+  return h;
+}
+
+int PlatOpenWrite(const std::string& path) {
+  std::string p = PlatNormalisePath(path);
+  if (PlatFileType(p) == 2) {
+    errno = EISDIR;
+    NoteError("cannot write", p);
+    return 0;
+  }
+  FILE* f = std::fopen(p.c_str(), "wb");
+  if (!f) {
+    NoteError("cannot create", p);
+    return 0;
+  }
+  auto s = std::make_unique<Stream>();
+  s->writing = true;
+  s->out = f;
+  int h = nextHandle++;
+  streams[h] = std::move(s);
+  return h;
+}
+
+bool PlatEof(int h) {
+  Stream* s = Find(h);
+  return !s || s->writing || s->pos >= s->data.size();
+}
+
+std::string PlatReadLine(int h) {
+  Stream* s = Find(h);
+  std::string line;
+  if (!s || s->writing) return line;
+  while (s->pos < s->data.size()) {
+    char c = s->data[s->pos++];
+    if (c == '\n' || c == '\0') break;
+    if (c != '\r') line += c;
+  }
+  return line;
+}
+
+int32_t PlatReadInt(int h) {
+  Stream* s = Find(h);
+  int32_t v = 0;
+  if (!s || s->writing || !PlatGetInt(s->data, s->pos, v)) {
+    if (s && !s->writing) s->pos = s->data.size();
+    return 0;
+  }
+  s->pos += 4;
+  return v;
+}
+
+void PlatWriteBytes(int h, const std::string& bytes) {
+  Stream* s = Find(h);
+  if (!s || !s->writing) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), s->out);
+}
+
+void PlatWriteLine(int h, const std::string& line) {
+  std::string b;
+  PlatAppendLine(b, line);
+  PlatWriteBytes(h, b);
+}
+
+void PlatWriteInt(int h, int32_t v) {
+  std::string b;
+  PlatAppendInt(b, v);
+  PlatWriteBytes(h, b);
+}
+
+void PlatFlush(int h) {
+  Stream* s = Find(h);
+  if (s && s->writing) std::fflush(s->out);
+}
+
+void PlatClose(int h) {
+  Stream* s = Find(h);
+  if (!s) return;
+  if (s->writing) std::fclose(s->out);
+  streams.erase(h);
+}

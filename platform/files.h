@@ -1,0 +1,50 @@
+// Files and folders as the game sees them: one byte per character, lines end
+// at LF, NUL or end of file (CR dropped), lines written end in CR LF, integers
+// are 4-byte little-endian. Paths may use "\" or "/".
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Folder of the running executable (with a trailing "/"), "" when unknown.
+std::string PlatExeDir();
+std::string PlatCurrentDir();
+// Relative or absolute change of the current folder; false when it failed.
+bool PlatChangeDir(const std::string& path);
+// 0 nothing there, 1 a file, 2 a folder.
+int PlatFileType(const std::string& path);
+bool PlatMakeDir(const std::string& path);
+bool PlatDeleteFile(const std::string& path);
+std::string PlatNormalisePath(const std::string& path);
+
+// Whole-file reading. Returns false (and leaves `out` empty) when the file
+// cannot be opened or is not a regular file; a read error ends the read.
+bool PlatReadFile(const std::string& path, std::string& out);
+// Splits bytes into lines by the game's rules (LF or NUL ends a line, CR is
+// dropped, the text after the last terminator is a last line if not empty).
+std::vector<std::string> PlatSplitLines(const std::string& bytes);
+// Appends a line ending (CR LF) to text.
+void PlatAppendLine(std::string& out, const std::string& line);
+void PlatAppendInt(std::string& out, int32_t v);
+// Reads a little-endian 32-bit integer at offset; false when too short.
+bool PlatGetInt(const std::string& bytes, size_t offset, int32_t& v);
+
+// Atomic replace: writes a temporary file in the same folder, flushes it and
+// renames it over `path`. The old file is untouched when anything fails.
+// `privateFile` makes the result readable and writable by its owner only.
+bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool privateFile = false);
+// Last error text of a failed file operation (for the log).
+std::string PlatLastFileError();
+
+// Streams, held as integer handles (0 = none). Reading streams load the file
+// at open; writing streams write through to disk.
+int PlatOpenRead(const std::string& path);
+int PlatOpenWrite(const std::string& path);   // created, or emptied
+bool PlatEof(int h);
+std::string PlatReadLine(int h);
+int32_t PlatReadInt(int h);                   // 0 past the end
+void PlatWriteLine(int h, const std::string& line);
+void PlatWriteBytes(int h, const std::string& bytes);
+void PlatWriteInt(int h, int32_t v);
+void PlatFlush(int h);
+void PlatClose(int h);

@@ -1,0 +1,49 @@
+#include "support/testutil.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <random>
+
+#include "platform/files.h"
+
+static std::string runDirAtStart = PlatCurrentDir();
+
+ScopedTempDir::ScopedTempDir() {
+  previous_ = PlatCurrentDir();
+  std::random_device rd;
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::filesystem::path dir;
+  do {
+    dir = base / ("pelmora-test-" + std::to_string(rd()));
+  } while (!std::filesystem::create_directory(dir));
+  path_ = dir.string() + "/";
+  PlatChangeDir(path_);
+}
+
+ScopedTempDir::~ScopedTempDir() {
+  PlatChangeDir(previous_);
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+std::string RunDir() { return runDirAtStart; }
+
+std::string SourceDir() {
+  const char* s = std::getenv("PELMORA_SOURCE");
+  return s ? std::string(s) + "/" : "";
+}

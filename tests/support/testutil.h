@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// A fresh empty folder made current for the life of the object; the previous
+// folder is restored and the temporary one removed afterwards.
+class ScopedTempDir {
+ public:
+  ScopedTempDir();
+  ~ScopedTempDir();
+  const std::string& path() const { return path_; }
+ private:
+  std::string path_, previous_;
+};
+
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& bytes);
+// Folder of the laid-out run folder (Files/, Levels/ beside the executable).
+std::string RunDir();
+// Root of the source tree (for fixtures), from PELMORA_SOURCE.
+std::string SourceDir();

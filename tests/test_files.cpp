@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "framework/debuglog.h"
+#include "framework/wrap.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "support/testutil.h"
+
+TEST(Files, LineRules) {
+  auto lines = PlatSplitLines(std::string("a\r\nb\nc\0d\r\n\ne", 12));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+  EXPECT_TRUE(PlatSplitLines("").empty());
+  EXPECT_EQ(PlatSplitLines("x\n"), (std::vector<std::string>{"x"}));
+}
+
+TEST(Files, StreamsReadWhatWasWritten) {
+  ScopedTempDir tmp;
+  int h = PlatOpenWrite("t.txt");
+  ASSERT_NE(h, 0);
+  PlatWriteLine(h, "hello");
+  PlatWriteLine(h, std::string("\xA3\xFF", 2));
+  PlatWriteInt(h, -2);
+  PlatClose(h);
+  EXPECT_EQ(ReadAll("t.txt"), std::string("hello\r\n\xA3\xFF\r\n\xFE\xFF\xFF\xFF", 15));
+
+  WriteAll("i.dat", std::string("\x07\x00\x00\x00\x01", 5));
+  h = PlatOpenRead("i.dat");
+  EXPECT_EQ(PlatReadInt(h), 7);
+  EXPECT_EQ(PlatReadInt(h), 0);  // short: ends the read
+  EXPECT_TRUE(PlatEof(h));
+  PlatClose(h);
+  EXPECT_EQ(PlatOpenRead("missing.txt"), 0);
+}
+
+TEST(Files, TypesFoldersAndBackslashes) {
+  ScopedTempDir tmp;
+  EXPECT_EQ(PlatFileType("nothing"), 0);
+  ASSERT_TRUE(PlatMakeDir("sub"));
+  EXPECT_EQ(PlatFileType("sub"), 2);
+  WriteAll("sub/f.txt", "x");
+  EXPECT_EQ(PlatFileType("sub\\f.txt"), 1);
+  ASSERT_TRUE(PlatChangeDir("sub\\"));
+  EXPECT_EQ(PlatFileType("f.txt"), 1);
+  ASSERT_TRUE(PlatChangeDir(".."));
+  EXPECT_TRUE(PlatDeleteFile("sub/f.txt"));
+  EXPECT_EQ(PlatFileType("sub/f.txt"), 0);
+  std::string out = "junk";
+  EXPECT_FALSE(PlatReadFile("sub", out));  // a folder is not a file
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(Files, AtomicReplace) {
+  ScopedTempDir tmp;
+  WriteAll("data.txt", "old");
+  ASSERT_TRUE(PlatAtomicWrite("data.txt", "new contents", true));
+  EXPECT_EQ(ReadAll("data.txt"), "new contents");
+  auto perms = std::filesystem::status("data.txt").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::group_read, std::filesystem::perms::none);
+  // A failed replace leaves the destination as it was and no temporary behind.
+  PlatMakeDir("ro");
+  WriteAll("ro/keep.txt", "keep");
+  std::filesystem::permissions("ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  bool wrote = PlatAtomicWrite("ro/keep.txt", "lost");
+  std::filesystem::permissions("ro", std::filesystem::perms::owner_all);
+  if (!wrote) {  // root may write anyway
+    EXPECT_EQ(ReadAll("ro/keep.txt"), "keep");
+    EXPECT_FALSE(PlatLastFileError().empty());
+  }
+  PlatMakeDir("adir");
+  EXPECT_FALSE(PlatAtomicWrite("adir", "x"));
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(tmp.path())) {
+    (void)e;
+    entries++;
+  }
+  EXPECT_EQ(entries, 3);  // data.txt, ro, adir
+}
+
+TEST(DebugLog, BytesAndRestart) {
+  ScopedTempDir tmp;
+  DebugOpen("Debug.txt");
+  Debug("first run");
+  DebugClose();
+  DebugOpen("Debug.txt");
+  Debug("Loading");
+  Debug("\tDetail \xE9");
+  Debug("");
+  Debug("Play again, soon!!");
+  DebugClose();
+  EXPECT_EQ(ReadAll("Debug.txt"), "Loading\r\n\tDetail \xE9\r\n\r\nPlay again, soon!!\r\n");
+  EXPECT_EQ(Debug("after close is dropped"), 0);
+}
+
+TEST(DebugLog, UnwritableLogIsSilentlyDropped) {
+  ScopedTempDir tmp;
+  PlatMakeDir("Debug.txt");  // a folder in the way
+  DebugOpen("Debug.txt");
+  EXPECT_EQ(DebugFile, 0);
+  EXPECT_EQ(Debug("nowhere"), 0);
+}
+
+TEST(Clock, FakeClockSleepAdvancesAndWraps) {
+  PlatFakeClockSet(INT32_MAX - 5);
+  int32_t t0 = PlatMillisecs();
+  PlatDelay(10);
+  int32_t t1 = PlatMillisecs();
+  EXPECT_EQ(MsSince(t1, t0), 10);
+  EXPECT_LT(t1, 0);  // wrapped
+  EXPECT_EQ(PlatFakeSleeps(), 1);
+  EXPECT_EQ(PlatFakeSleptMs(), 10);
+}
