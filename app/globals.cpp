@@ -1,0 +1,18 @@
+#include "app/globals.h"
+
+#include "framework/helpers.h"
+
+const std::string GameName1 = "Pelmora";
+const std::string GameName2 = "";
+const int32_t GameWeek = 3;
+std::string GameName = "#" + std::to_string(GameWeek) + " : " + GameName1 + " " + GameName2;
+int32_t InGame = 0;
+int32_t GameMode = 1;
+int32_t GameStart = 0;
+int32_t LastFrame = 0;
+int32_t AvailablePlayers = 4;
+int32_t MouseInput = 0;
+float GradR = 0.2f, GradG = 0.0f, GradB = 1.0f;
+float AimGradR = 0.2f, AimGradG = 0.0f, AimGradB = 1.0f;
+
+std::string GameFolder() { return Right("000" + std::to_string(GameWeek), 3) + "/"; }

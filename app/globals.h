@@ -1,0 +1,20 @@
+// Globals the main program owns and every screen reads.
+#pragma once
+#include <cstdint>
+#include <string>
+
+extern const std::string GameName1;  // "Pelmora"
+extern const std::string GameName2;  // ""
+extern const int32_t GameWeek;       // 3: the game folder is Files/003/
+extern std::string GameName;         // "#3 : Pelmora "
+extern int32_t InGame;               // 0 title, 1 in a game, 2 paused
+extern int32_t GameMode;             // 1 play, 0 level editor
+extern int32_t GameStart;            // clock value when the game began
+extern int32_t LastFrame;            // clock value at the end of the last frame
+extern int32_t AvailablePlayers;     // 4
+extern int32_t MouseInput;           // 0
+// Backdrop colour and the colour it eases towards.
+extern float GradR, GradG, GradB, AimGradR, AimGradG, AimGradB;
+
+// "003/": the game folder relative to Files/.
+std::string GameFolder();
