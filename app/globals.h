@@ -9,6 +9,9 @@ extern const int32_t GameWeek;       // 3: the game folder is Files/003/
 extern std::string GameName;         // "#3 : Pelmora "
 extern int32_t InGame;               // 0 title, 1 in a game, 2 paused
 extern int32_t GameMode;             // 1 play, 0 level editor
+extern int32_t GameLevel;            // start world chosen on the title screen, 1 to upto
+extern int32_t upto;                 // highest world reached, 1 to 20
+extern int32_t GameFlags;            // table-variant flags, always 0
 extern int32_t GameStart;            // clock value when the game began
 extern int32_t LastFrame;            // clock value at the end of the last frame
 extern int32_t AvailablePlayers;     // 4
