@@ -1,0 +1,152 @@
+// The video platform: one window (or full-screen display) drawn through
+// SDL's renderer, a virtual screen scaled onto it, images, fonts and pixel
+// maps held as integer handles (0 = none), and a 2D drawing state that
+// persists from call to call.
+//
+// Coordinates given to the drawing calls are virtual-screen units; grabs and
+// pixel maps work in real window pixels. Angles are degrees, positive turns
+// clockwise on the screen. Colours are 0..255 per channel, alpha 0..1.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- Application title -------------------------------------------------
+// Held by the platform and given to every window it opens (one byte per
+// character, Latin-1).
+void PlatSetAppTitle(const std::string& title);
+std::string PlatAppTitle();
+
+// ---- Display modes -----------------------------------------------------
+struct PlatMode {
+  int w = 0, h = 0, depth = 0, hz = 0;
+};
+// The display's modes in the platform's order.
+std::vector<PlatMode> PlatModes();
+// Whether a mode with these values exists; 0 in a field matches any value.
+bool PlatModeExists(int w, int h, int depth, int hz);
+// Headless only: the mode list the offscreen display reports (tests script
+// it; the default is a small list of common sizes at depths 16 and 32).
+void PlatSetHeadlessModes(const std::vector<PlatMode>& modes);
+
+// ---- Display -----------------------------------------------------------
+// Opens the display at w x h: a window when depth is 0, full screen at that
+// depth otherwise. Closes any display open before. Images and fonts survive:
+// their textures are rebuilt on the new display. False (and a Debug line)
+// when nothing could be opened.
+bool PlatOpenDisplay(int w, int h, int depth, int hz);
+void PlatCloseDisplay();
+bool PlatDisplayOpen();
+// Size of the open display in real pixels (0 x 0 when none is open).
+int PlatDisplayWidth();
+int PlatDisplayHeight();
+// The virtual screen that the drawing calls address; scaled to the display.
+void PlatSetVirtualRes(int w, int h);
+int PlatVirtualWidth();
+int PlatVirtualHeight();
+// Window pixels to virtual units and back (for the pointer).
+void PlatWindowToVirtual(float wx, float wy, float& vx, float& vy);
+void PlatVirtualToWindow(float vx, float vy, float& wx, float& wy);
+// SDL's id of the open window, 0 when none (for the input layer's events).
+uint32_t PlatWindowId();
+
+// Clears the whole back buffer to black.
+void PlatCls();
+// Presents the back buffer: sync 0 does not wait for the vertical blank,
+// -1 uses the platform's default synchronisation.
+void PlatFlip(int sync);
+
+// ---- System pointer ----------------------------------------------------
+void PlatShowPointer();
+void PlatHidePointer();
+// Moves the pointer to a virtual-screen position.
+void PlatMovePointer(float x, float y);
+
+// ---- Drawing state -----------------------------------------------------
+enum PlatBlendMode {
+  PLAT_BLEND_SOLID = 0,     // s
+  PLAT_BLEND_ALPHA = 1,     // s*a + d*(1-a)
+  PLAT_BLEND_MULTIPLY = 2,  // d*s
+  PLAT_BLEND_ADD = 3        // d + s*a
+};
+void PlatSetColor(int r, int g, int b);
+void PlatGetColor(int& r, int& g, int& b);
+void PlatSetAlpha(float a);
+float PlatGetAlpha();
+void PlatSetBlend(int mode);  // a PlatBlendMode; anything else is ignored
+int PlatGetBlend();
+void PlatSetScale(float sx, float sy);
+void PlatGetScale(float& sx, float& sy);
+void PlatSetRotation(float degrees);
+float PlatGetRotation();
+
+// ---- Primitives --------------------------------------------------------
+// Filled rectangle, scaled and rotated about its given corner (x, y). A zero
+// or negative width or height draws nothing.
+void PlatDrawRect(float x, float y, float w, float h);
+// A line one unit thick from (x1, y1) to (x2, y2), scaled and rotated about
+// its first point.
+void PlatDrawLine(float x1, float y1, float x2, float y2);
+
+// ---- Images ------------------------------------------------------------
+enum PlatImageFlags {
+  PLAT_IMG_MASKED = 1,    // black is transparent when the file has no alpha
+  PLAT_IMG_FILTERED = 2,  // smoothed when scaled or rotated
+  PLAT_IMG_DYNAMIC = 4    // may be grabbed into
+};
+// New images get their handle at their centre while this is on.
+void PlatAutoMidHandle(bool on);
+// A PNG file as one image; 0 (and a Debug line naming the file) when the
+// file is missing or cannot be decoded.
+int PlatLoadImage(const std::string& path, int flags);
+// `count` frames of cellW x cellH cut from a sheet in reading order,
+// starting with cell `first`; 0 when the sheet holds too few whole cells.
+int PlatLoadAnimImage(const std::string& path, int cellW, int cellH, int first, int count, int flags);
+// An empty (transparent black) image of `frames` frames of w x h.
+int PlatCreateImage(int w, int h, int frames, int flags);
+void PlatFreeImage(int img);
+int PlatImageWidth(int img);   // of one frame; 0 for no image
+int PlatImageHeight(int img);
+int PlatImageFrames(int img);
+void PlatSetImageHandle(int img, float x, float y);
+void PlatMidHandleImage(int img);
+// Draws a frame with its handle at (x, y), tinted by the colour, at the
+// current alpha, blend, scale and rotation. Handle 0 draws nothing.
+void PlatDrawImage(int img, float x, float y, int frame);
+// Copies the back buffer from window pixel (x, y) into a frame of the image
+// (one back-buffer pixel per image pixel).
+void PlatGrabImage(int img, int x, int y, int frame = 0);
+
+// ---- Pixel maps (real pixels, ARGB with alpha in the top byte) ----------
+int PlatCreatePixmap(int w, int h);
+// The back buffer's rectangle from window pixel (x, y).
+int PlatGrabPixmap(int x, int y, int w, int h);
+// A PNG file as a pixel map; 0 (and a Debug line) when it cannot be read.
+int PlatLoadPixmap(const std::string& path);
+void PlatFreePixmap(int pm);
+int PlatPixmapWidth(int pm);
+int PlatPixmapHeight(int pm);
+// Outside the map a read gives 0 and a write does nothing.
+uint32_t PlatReadPixel(int pm, int x, int y);
+void PlatWritePixel(int pm, int x, int y, uint32_t argb);
+// Writes the map as a PNG (zlib level 0..9); 1 on success, 0 on failure.
+int PlatSavePixmapPNG(int pm, const std::string& path, int level = 9);
+
+// ---- Fonts -------------------------------------------------------------
+// A TrueType file rasterised (smooth) at a pixel size: glyphs for codes
+// 0..255 as Latin-1. 0 (and a Debug line naming the file) when it cannot be
+// loaded; font 0 is the built-in bitmap font.
+int PlatLoadFont(const std::string& path, int pixelSize);
+void PlatFreeFont(int font);
+void PlatSetFont(int font);  // 0 or an unknown handle: the built-in font
+int PlatGetFont();
+// Unscaled metrics in virtual units: the sum of the glyph advances (codes the
+// font lacks add nothing) and the font's line height.
+int PlatTextWidth(const std::string& txt);
+int PlatFontHeight();
+// Text with its top-left corner at (x, y), scaled and rotated about it.
+void PlatDrawText(const std::string& txt, float x, float y);
+
+// ---- Memory ------------------------------------------------------------
+// Bytes held by images, fonts and pixel maps.
+int64_t PlatMemoryInUse();
