@@ -1,0 +1,21 @@
+// The title screen's score panel: top-25 ranking, score-history graph, table
+// rows and detail box, for the local list (Graph) or the online one (AltGraph).
+#pragma once
+#include <cstdint>
+
+#include "scores/scores.h"
+
+extern int32_t HoldMe;        // held selection: 0 none, n point n, 1000 + n row n
+extern int32_t fscroll;       // graph scroll, 0 to 1000 in steps of 8
+extern int32_t GetTheLastOne; // request to hold the newest record of the table
+extern ScoreRef drawscore;    // record shown in the detail box this frame
+
+// Ranks the table (mode, level, flags) of Highscores into HighTable; with draw
+// set also draws the panel, answers the mouse and prunes old records.
+// Returns the low 32 bits of the table's best score (0 when empty).
+int32_t Graph(int32_t x, int32_t width, int32_t mode, int32_t level, int32_t flags, int32_t draw);
+// The same panel over AltScores.
+int32_t AltGraph(int32_t x, int32_t width, int32_t mode, int32_t level, int32_t flags, int32_t draw);
+// The shared panel over any list.
+int32_t ScorePanel(ScoreList& list, int32_t x, int32_t width, int32_t mode, int32_t level,
+                   int32_t flags, int32_t draw);

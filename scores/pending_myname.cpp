@@ -1,0 +1,3 @@
+#include "scores/pending_myname.h"
+
+__attribute__((weak)) std::string MyName = "Player";

@@ -1,0 +1,18 @@
+// The local score file nuscores.dat in the game's folder: the stored log-in of
+// the online account, then one scrambled line per local record.
+#pragma once
+#include <cstdint>
+#include <string>
+
+extern std::string RegName, RegPass;  // online account, from the score file
+
+// Reads the file once per run (later calls return at once). Returns 0.
+int32_t LoadScores();
+// Writes the whole file afresh (atomically, owner-only) from the stored
+// log-in and Highscores, sorting the list on the way. Returns 0.
+int32_t SaveScores();
+// Whether LoadScores has read (or tried to read) the file in this run.
+bool ScoresLoaded();
+
+// The 13 characters between a record's fields and its 30 result values.
+extern const std::string RecordSeparator;
