@@ -28,12 +28,10 @@ int PlatGetChar();
 int PlatMouseDown(int button);
 int PlatMouseHit(int button);  // presses since last read; resets
 void PlatFlushMouse();
-// Pointer position in virtual-screen units.
+// Pointer position in virtual-screen units (the video layer's mapping of
+// window pixels; moving, showing and hiding the pointer are in video.h).
 int PlatMouseX();
 int PlatMouseY();
-// Moves the pointer to a position in virtual-screen units.
-void PlatMoveMouse(int x, int y);
-void PlatShowPointer(bool show);
 
 // Scripted input for headless tests: each helper pushes a synthesised SDL
 // event that the next poll takes in exactly like a real one, so screens can be
