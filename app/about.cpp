@@ -1,0 +1,56 @@
+#include "app/about.h"
+
+std::string Credit[100];
+int32_t credits = 1;
+
+namespace {
+
+const char* const kSeparator = "-=-=--=-=-=-=-=-=-=-=-";
+
+// Slots 1 to 31 in order. The fonts named here are the faces shipped in
+// Files/Common/ under the file names the media loader opens.
+const char* const kAboutLines[] = {
+    "A Game by Tolvern",
+    "www.tolvern.example",
+    "",
+    kSeparator,
+    "Instructions",
+    "",
+    "Look at the sheep.",
+    "Look at him stroll.",
+    "He moves to the left.",
+    "That how it goes.",
+    kSeparator,
+    "",
+    "Credits",
+    "",
+    "Game",
+    "Made with C++",
+    "using Tolvern's Framework",
+    "",
+    "Graphics",
+    "Font : Comic Neue by Craig Rozynski",
+    "Font : League Spartan by Micah Rich",
+    "Font : Lobster by Pablo Impallari",
+    "Font : Jura by Daniel Johnson",
+    "All other graphics by Tolvern",
+    "",
+    "Music/SFX by Tolvern",
+    "",
+    "Additional Sound Effects",
+    "created using",
+    "the game's own sound tools,",
+    "written for this game",
+};
+
+}  // namespace
+
+void AddCredit(const std::string& line) {
+  if (credits < 0 || credits >= 100) return;  // the table never grows
+  Credit[credits] = line;
+  credits++;
+}
+
+void WriteAboutText() {
+  for (const char* line : kAboutLines) AddCredit(line);
+}
