@@ -15,6 +15,9 @@ int32_t GameStart = 0;
 int32_t LastFrame = 0;
 int32_t AvailablePlayers = 4;
 int32_t MouseInput = 0;
+int32_t MyBest[31] = {};
+std::string MOTD[20];
+int32_t motds = 0;
 float GradR = 0.2f, GradG = 0.0f, GradB = 1.0f;
 float AimGradR = 0.2f, AimGradG = 0.0f, AimGradB = 1.0f;
 

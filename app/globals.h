@@ -16,6 +16,10 @@ extern int32_t GameStart;            // clock value when the game began
 extern int32_t LastFrame;            // clock value at the end of the last frame
 extern int32_t AvailablePlayers;     // 4
 extern int32_t MouseInput;           // 0
+extern int32_t MyBest[31];           // the running game's 30 result values, 1 to 30
+// The online tab's message of the day, lines 1 to motds (stays empty here).
+extern std::string MOTD[20];
+extern int32_t motds;
 // Backdrop colour and the colour it eases towards.
 extern float GradR, GradG, GradB, AimGradR, AimGradG, AimGradB;
 
