@@ -30,7 +30,12 @@ extern int32_t edited;      // the editor changed levdat this frame
 extern int32_t keylatch;    // editor keyboard latch
 extern int32_t mouselatch;  // editor mouse latch
 extern int32_t genmode;     // editor level generator's pattern
-extern float walkstep;      // this frame's walking step (2.5, or 1.4 in worlds 19, 20)
+extern float walkStep;      // this frame's walking step (2.5, or 1.4 in worlds 19, 20)
+
+// Badge bits and the row of 30 result values of the current game (entries
+// 1 to 30); cleared at every game start and copied into its score record.
+extern int32_t Mybadges;
+extern int32_t MyBest[31];
 
 // The game loop: set-up, frames until endcode is set, "Game Over", name
 // entry and a new score record. Returns 0.
@@ -43,3 +48,14 @@ int32_t PlayGame();
 int32_t GameSetup();
 int32_t GameFrame();
 int32_t GameEnd();
+
+// The level editor's own steps, run only in GameMode 0 and supplied by the
+// editor: EditorWalkSteps after the hit sound (the test-walk wrap at the
+// left edge and the save key), EditorPanelSteps in place of the play-mode
+// status lines and level end (header, panel, buttons, cell edits, level
+// generator).
+void EditorWalkSteps();
+void EditorPanelSteps();
+
+// The message posted (and logged) when the built-in pack cannot be read.
+extern const std::string MissingPackMessage;

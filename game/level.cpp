@@ -2,6 +2,7 @@
 
 #include "framework/random.h"
 #include "game/game.h"
+#include "game/packs.h"
 
 int32_t Grid[GridColumns * GridFields] = {};
 std::string levdat;
@@ -66,5 +67,14 @@ int32_t GetLevel(const std::string& text) {
   pjsin = 0.0f;
   sheephit = 0;
   for (int32_t cell = 0; cell <= 25; cell++) DecodeCell(padded, cell);
+  return 0;
+}
+
+int32_t GetLev(const std::string& pack, int32_t L) {
+  // An unreadable pack is logged by the reader and loads as an empty level.
+  std::string text;
+  ReadPackLevel(pack, L, text);
+  levdat = PadLevel(text);
+  GetLevel(levdat);
   return 0;
 }

@@ -1,0 +1,139 @@
+#include "game/packs.h"
+
+#include <vector>
+
+#include "app/globals.h"
+#include "framework/debuglog.h"
+#include "framework/helpers.h"
+#include "game/level.h"
+#include "platform/files.h"
+
+const std::string PackScratchPath = "../../Levels/WIPb.txt";
+const std::string PlayerPackName = "My Levels";
+const std::string PackTemplatePath = "blank.txt";
+const std::string WorkingPackName = "WIP";
+
+std::string PackPath(const std::string& pack) { return "../../Levels/" + pack + ".txt"; }
+
+namespace {
+
+const std::string GroupMarker = "(grp==";
+
+int32_t DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// The text-to-number rule of group lines, over at most three characters.
+int32_t GroupNumber(const std::string& t) {
+  size_t i = 0;
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\v' || t[i] == '\f')) i++;
+  bool neg = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+  int32_t base = 10;
+  if (i < t.size() && (t[i] == '$' || t[i] == '%')) base = t[i++] == '$' ? 16 : 2;
+  int32_t v = 0;
+  for (; i < t.size() && DigitValue(t[i]) < base; i++) v = v * base + DigitValue(t[i]);
+  return neg ? -v : v;
+}
+
+bool ReadSource(const std::string& path, std::string& bytes, const char* what) {
+  if (PlatReadFile(path, bytes)) return true;
+  Debug(std::string(what) + ": cannot read " + path + " (" + PlatLastFileError() + ")");
+  return false;
+}
+
+bool WriteDest(const std::string& path, const std::string& bytes, const char* what) {
+  if (PlatAtomicWrite(path, bytes)) return true;
+  Debug(std::string(what) + ": cannot write " + path + " (" + PlatLastFileError() + ")");
+  return false;
+}
+
+// Copies one file to another by lines; the destination is untouched unless
+// the source was read in full.
+void CopyPack(const std::string& from, const std::string& to, const char* what) {
+  std::string bytes;
+  if (!ReadSource(from, bytes, what)) return;
+  WriteDest(to, CopyLines(bytes), what);
+}
+
+int32_t GroupOf(int32_t L) { return (L + 4) / 5; }
+int32_t PlaceOf(int32_t L) { return ((L - 1) % 5) + 1; }
+
+}  // namespace
+
+bool PackGroupLine(const std::string& line, int32_t& group) {
+  size_t at = line.find(GroupMarker);
+  if (at == std::string::npos) return false;
+  group = GroupNumber(line.substr(at + GroupMarker.size(), 3));
+  return true;
+}
+
+bool PackLevelLine(const std::string& line, int32_t K) {
+  return line.find("case " + std::to_string(K)) != std::string::npos;
+}
+
+std::string ScanLevel(const std::string& packBytes, int32_t L) {
+  const int32_t G = GroupOf(L), K = PlaceOf(L);
+  std::string result;
+  int32_t group = 0;
+  for (const std::string& line : PlatSplitLines(packBytes)) {
+    PackGroupLine(line, group);
+    if (group == G && PackLevelLine(line, K)) result = SplitText(line, "\"", 2, 0);
+  }
+  return result;
+}
+
+bool ReadPackLevel(const std::string& pack, int32_t L, std::string& out) {
+  out.clear();
+  std::string bytes;
+  if (!ReadSource(PackPath(pack), bytes, "Level load")) return false;
+  out = ScanLevel(bytes, L);
+  return true;
+}
+
+std::string CopyLines(const std::string& bytes) {
+  std::vector<std::string> lines = PlatSplitLines(bytes);
+  if (lines.empty()) lines.emplace_back();
+  std::string out;
+  for (const std::string& line : lines) PlatAppendLine(out, line);
+  return out;
+}
+
+int32_t Temporise(const std::string& pack) {
+  CopyPack(PackPath(pack), PackPath(WorkingPackName), "Working copy");
+  return 0;
+}
+
+int32_t Rockerise(const std::string& pack) {
+  CopyPack(PackPath(WorkingPackName), PackPath(pack), "Pack save");
+  return 0;
+}
+
+std::string PutLevel(const std::string& pack, int32_t L) {
+  const int32_t G = GroupOf(L), K = PlaceOf(L);
+  std::string bytes;
+  if (!ReadSource(PackPath(pack), bytes, "Level save")) return "";
+  const std::string newLine = "                case " + std::to_string(K) + ": strcpy(LevDat,\"" +
+                              levdat.substr(0, LevelStoredLength) + "\"); break;";
+  std::vector<std::string> lines = PlatSplitLines(bytes);
+  if (lines.empty()) lines.emplace_back();
+  std::string out;
+  int32_t group = 0;
+  for (const std::string& line : lines) {
+    PackGroupLine(line, group);
+    PlatAppendLine(out, group == G && PackLevelLine(line, K) ? newLine : line);
+  }
+  WriteDest(PackScratchPath, out, "Level save");
+  WriteDest(PackPath(pack), out, "Level save");
+  return "";
+}
+
+void PrepareWorkingCopy(int32_t gameMode) {
+  const std::string playerPack = PackPath(PlayerPackName);
+  if (PlatFileType(playerPack) == 0) CopyPack(PackTemplatePath, playerPack, "Player pack");
+  Temporise(PlayerPackName);
+  if (gameMode == 1) Temporise(GameName1);
+}

@@ -1,0 +1,50 @@
+// Level packs: plain-text files in the Levels folder beside Files/, in which
+// group lines ("(grp==" and a number) and level lines ("case " and the place
+// within the group, the level string between the first two double quotes)
+// are the only lines read. Every other line passes through untouched.
+//
+// Paths are relative to the game folder, which is current during a game.
+// Every write goes through an atomic replace, and a source that cannot be
+// read leaves every destination as it was (and is logged).
+#pragma once
+#include <cstdint>
+#include <string>
+
+// "../../Levels/" + pack + ".txt".
+std::string PackPath(const std::string& pack);
+// The scratch copy PutLevel leaves beside the packs.
+extern const std::string PackScratchPath;
+// The player's pack and its template in the game folder.
+extern const std::string PlayerPackName;   // "My Levels"
+extern const std::string PackTemplatePath; // "blank.txt"
+extern const std::string WorkingPackName;  // "WIP"
+
+// Group number of a line holding "(grp==": read from the three characters
+// after the marker (blanks, a sign, decimal digits; "$" hexadecimal, "%"
+// binary). Returns false when the line holds no marker.
+bool PackGroupLine(const std::string& line, int32_t& group);
+// Whether the line is a level line of place K ("case " followed by K).
+bool PackLevelLine(const std::string& line, int32_t K);
+
+// The stored level string of level L in the pack's bytes (the last matching
+// line wins), "" when there is none.
+std::string ScanLevel(const std::string& packBytes, int32_t L);
+// The same from the pack file; false when the file cannot be read.
+bool ReadPackLevel(const std::string& pack, int32_t L, std::string& out);
+
+// The line copy: every line of the source ending in CR LF (CR dropped, NUL
+// and LF end a line, at least one line).
+std::string CopyLines(const std::string& bytes);
+
+// Copies the pack into the working copy "WIP".
+int32_t Temporise(const std::string& pack);
+// Copies the working copy back into the pack.
+int32_t Rockerise(const std::string& pack);
+// Replaces every level line of L in the pack with one built from the first
+// 101 characters of levdat. Never adds a line. Returns "".
+std::string PutLevel(const std::string& pack, int32_t L);
+
+// The game start's pack preparation: the player's pack from the template
+// when missing, then the working copy from the player's pack and, in play,
+// from the built-in pack.
+void PrepareWorkingCopy(int32_t gameMode);

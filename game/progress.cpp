@@ -1,0 +1,34 @@
+#include "game/progress.h"
+
+#include "app/globals.h"
+#include "framework/debuglog.h"
+#include "platform/files.h"
+
+const std::string ProgressFile = "divuza.dat";
+
+namespace {
+bool writeFailureLogged = false;
+}
+
+void ReadProgress() {
+  upto = 1;
+  std::string bytes;
+  int32_t stored = 0;
+  if (PlatFileType(ProgressFile) != 0 && PlatReadFile(ProgressFile, bytes) &&
+      PlatGetInt(bytes, 0, stored))
+    upto = stored;
+  if (upto < 1) upto = 1;
+  if (upto > 20) upto = 20;
+  GameLevel = upto;
+}
+
+void ProgressStep(int32_t world) {
+  if (world <= upto || GameMode != 1) return;
+  std::string bytes;
+  PlatAppendInt(bytes, world);
+  if (!PlatAtomicWrite(ProgressFile, bytes) && !writeFailureLogged) {
+    Debug("Progress: cannot write " + ProgressFile + " (" + PlatLastFileError() + ")");
+    writeFailureLogged = true;
+  }
+  upto = world;
+}
