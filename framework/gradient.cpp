@@ -1,0 +1,32 @@
+#include "framework/gradient.h"
+
+#include <cmath>
+
+#include "app/globals.h"
+#include "framework/draw.h"
+
+namespace {
+
+// One easing step for each factor, then the snap onto the target once close.
+void EaseFactors() {
+  float* cur[3] = {&GradR, &GradG, &GradB};
+  const float* aim[3] = {&AimGradR, &AimGradG, &AimGradB};
+  for (int c = 0; c < 3; c++) *cur[c] = *cur[c] - (*cur[c] - *aim[c]) / 16;
+  for (int c = 0; c < 3; c++)
+    if (std::fabs(*cur[c] - *aim[c]) < 0.005f) *cur[c] = *aim[c];
+}
+
+}  // namespace
+
+void AddGradient() {
+  ResetDraw();
+  EaseFactors();
+  SetRot(-45);
+  const int32_t height = VScrh;
+  for (int32_t i = 0; i <= height; i += 10) {
+    const float k = static_cast<float>(26 + i / 10);
+    SetCol(k * GradR, k * GradG, k * GradB);
+    PlatDrawRect(-100, static_cast<float>(3 * i), static_cast<float>(VScrw + 1800), 30);
+  }
+  ResetDraw();
+}

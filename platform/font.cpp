@@ -1,0 +1,210 @@
+// Fonts: TrueType files rasterised by FreeType at a pixel size into one glyph
+// atlas per font (codes 0..255 read as Latin-1), plus the built-in bitmap
+// font, handle 0, for when a font file is missing.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <map>
+#include <memory>
+
+#include "framework/debuglog.h"
+#include "platform/files.h"
+#include "platform/video.h"
+#include "platform/video_internal.h"
+
+namespace {
+
+struct Glyph {
+  int advance = 0;
+  int left = 0, top = 0, w = 0, h = 0;  // bitmap placement below the line top
+  int ax = 0, ay = 0;                   // place in the atlas
+};
+
+struct FontData {
+  int height = 0;
+  Glyph glyphs[256];
+  int atlasW = 0, atlasH = 0;
+  std::vector<uint8_t> rgba;  // white, coverage in alpha
+  VidTexture tex;
+  bool filtered = true;
+};
+
+std::map<int, std::unique_ptr<FontData>> fonts;
+int nextFont = 1;
+int current = 0;
+
+// Shelf packing of the glyph bitmaps into an atlas; fills ax/ay and the size.
+void PackAtlas(FontData& f) {
+  const int width = 1024, pad = 1;
+  int x = pad, y = pad, shelf = 0;
+  for (Glyph& g : f.glyphs) {
+    if (g.w <= 0 || g.h <= 0) continue;
+    if (x + g.w + pad > width) {
+      x = pad;
+      y += shelf + pad;
+      shelf = 0;
+    }
+    g.ax = x;
+    g.ay = y;
+    x += g.w + pad;
+    if (g.h > shelf) shelf = g.h;
+  }
+  f.atlasW = width;
+  f.atlasH = y + shelf + pad;
+  f.rgba.assign(static_cast<size_t>(f.atlasW) * f.atlasH * 4, 0);
+  for (size_t i = 0; i < f.rgba.size(); i += 4) f.rgba[i] = f.rgba[i + 1] = f.rgba[i + 2] = 255;
+}
+
+void SetCoverage(FontData& f, const Glyph& g, int x, int y, uint8_t a) {
+  f.rgba[(static_cast<size_t>(g.ay + y) * f.atlasW + g.ax + x) * 4 + 3] = a;
+}
+
+// Built-in font: the 5 x 7 cells drawn at twice their size in 12 x 16 steps.
+std::unique_ptr<FontData> MakeBuiltin() {
+  const int zoom = 2;
+  auto f = std::make_unique<FontData>();
+  f->height = 16;
+  f->filtered = false;
+  for (int c = 0; c < 256; c++) {
+    Glyph& g = f->glyphs[c];
+    if (!BuiltinGlyph(c)) continue;
+    g.advance = (BuiltinCellW + 1) * zoom;
+    g.left = 0;
+    g.top = zoom;
+    g.w = BuiltinCellW * zoom;
+    g.h = BuiltinCellH * zoom;
+  }
+  PackAtlas(*f);
+  for (int c = 0; c < 256; c++) {
+    const uint8_t* rows = BuiltinGlyph(c);
+    if (!rows) continue;
+    const Glyph& g = f->glyphs[c];
+    for (int y = 0; y < g.h; y++)
+      for (int x = 0; x < g.w; x++)
+        if (rows[y / zoom] & (0x10 >> (x / zoom))) SetCoverage(*f, g, x, y, 255);
+  }
+  return f;
+}
+
+FontData& Current() {
+  auto it = fonts.find(current);
+  if (it != fonts.end()) return *it->second;
+  static std::unique_ptr<FontData> builtin = MakeBuiltin();
+  return *builtin;
+}
+
+FT_Library Library() {
+  static FT_Library lib = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (FT_Init_FreeType(&lib) != 0) {
+      lib = nullptr;
+      Debug("\tFreeType could not start");
+    }
+  }
+  return lib;
+}
+
+int Round26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+
+// Rasterises every code of the face into a new font; false when FreeType
+// refuses the face.
+bool Rasterise(const std::string& bytes, int pixelSize, FontData& f) {
+  FT_Library lib = Library();
+  FT_Face face = nullptr;
+  if (!lib || FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                 static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
+    return false;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+    FT_Done_Face(face);
+    return false;
+  }
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  f.height = Round26(face->size->metrics.height);
+  const int ascent = Round26(face->size->metrics.ascender);
+  std::vector<std::vector<uint8_t>> bitmaps(256);
+  for (int c = 0; c < 256; c++) {
+    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) continue;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    Glyph& g = f.glyphs[c];
+    g.advance = Round26(slot->advance.x);
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
+    g.left = slot->bitmap_left;
+    g.top = ascent - slot->bitmap_top;
+    g.w = static_cast<int>(bm.width);
+    g.h = static_cast<int>(bm.rows);
+    std::vector<uint8_t>& px = bitmaps[c];
+    px.resize(static_cast<size_t>(g.w) * g.h);
+    for (int y = 0; y < g.h; y++)
+      for (int x = 0; x < g.w; x++) px[static_cast<size_t>(y) * g.w + x] = bm.buffer[y * bm.pitch + x];
+  }
+  FT_Done_Face(face);
+  PackAtlas(f);
+  for (int c = 0; c < 256; c++) {
+    const Glyph& g = f.glyphs[c];
+    for (int y = 0; y < g.h && !bitmaps[c].empty(); y++)
+      for (int x = 0; x < g.w; x++) SetCoverage(f, g, x, y, bitmaps[c][static_cast<size_t>(y) * g.w + x]);
+  }
+  return true;
+}
+
+}  // namespace
+
+int PlatLoadFont(const std::string& path, int pixelSize) {
+  std::string bytes;
+  if (!PlatReadFile(path, bytes)) {
+    Debug("\tFont not found : " + path);
+    return 0;
+  }
+  auto f = std::make_unique<FontData>();
+  if (pixelSize < 1 || !Rasterise(bytes, pixelSize, *f)) {
+    Debug("\tFont could not be read : " + path);
+    return 0;
+  }
+  VidCountBytes(static_cast<int64_t>(f->rgba.size()));
+  fonts[nextFont] = std::move(f);
+  return nextFont++;
+}
+
+void PlatFreeFont(int font) {
+  auto it = fonts.find(font);
+  if (it == fonts.end()) return;
+  VidReleaseTexture(it->second->tex);
+  VidCountBytes(-static_cast<int64_t>(it->second->rgba.size()));
+  fonts.erase(it);
+  if (current == font) current = 0;
+}
+
+void PlatSetFont(int font) { current = fonts.count(font) ? font : 0; }
+int PlatGetFont() { return current; }
+
+int PlatTextWidth(const std::string& txt) {
+  const FontData& f = Current();
+  int w = 0;
+  for (unsigned char c : txt) w += f.glyphs[c].advance;
+  return w;
+}
+
+int PlatFontHeight() { return Current().height; }
+
+void PlatDrawText(const std::string& txt, float x, float y) {
+  FontData& f = Current();
+  std::vector<VidQuad> quads;
+  int pen = 0;
+  const float iw = 1.0f / f.atlasW, ih = 1.0f / f.atlasH;
+  for (unsigned char c : txt) {
+    const Glyph& g = f.glyphs[c];
+    if (g.w > 0 && g.h > 0) {
+      const float x0 = static_cast<float>(pen + g.left), y0 = static_cast<float>(g.top);
+      quads.push_back({x0, y0, x0 + g.w, y0 + g.h, g.ax * iw, g.ay * ih, (g.ax + g.w) * iw,
+                       (g.ay + g.h) * ih});
+    }
+    pen += g.advance;
+  }
+  if (quads.empty()) return;
+  SDL_Texture* tex = VidTextureFor(f.tex, f.rgba, f.atlasW, f.atlasH, f.filtered);
+  if (tex) VidDrawQuads(tex, quads, x, y);
+}

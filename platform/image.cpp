@@ -1,0 +1,172 @@
+// Images: frames of RGBA pixels kept by the platform (so textures can be
+// rebuilt on a new display), each with its own texture, and a handle point.
+#include <map>
+#include <memory>
+
+#include "framework/debuglog.h"
+#include "platform/files.h"
+#include "platform/video.h"
+#include "platform/video_internal.h"
+
+namespace {
+
+struct Frame {
+  std::vector<uint8_t> rgba;
+  VidTexture tex;
+};
+
+struct Image {
+  int w = 0, h = 0;  // of one frame
+  int flags = 0;
+  float hx = 0, hy = 0;
+  std::vector<Frame> frames;
+};
+
+std::map<int, std::unique_ptr<Image>> images;
+int nextImage = 1;
+bool autoMid = false;
+
+Image* Find(int img) {
+  auto it = images.find(img);
+  return it == images.end() ? nullptr : it->second.get();
+}
+
+int64_t Bytes(const Image& im) { return static_cast<int64_t>(im.w) * im.h * 4 * im.frames.size(); }
+
+int Register(std::unique_ptr<Image> im) {
+  if (autoMid) {
+    im->hx = im->w / 2.0f;
+    im->hy = im->h / 2.0f;
+  }
+  VidCountBytes(Bytes(*im));
+  images[nextImage] = std::move(im);
+  return nextImage++;
+}
+
+// A PNG file as RGBA; black becomes transparent in a masked image whose file
+// has no alpha of its own.
+bool ReadPicture(const std::string& path, int flags, int& w, int& h, std::vector<uint8_t>& rgba) {
+  std::string bytes;
+  bool hasAlpha = false;
+  if (!PlatReadFile(path, bytes)) {
+    Debug("\tImage not found : " + path);
+    return false;
+  }
+  if (!PngDecode(bytes, w, h, rgba, hasAlpha)) {
+    Debug("\tImage could not be read : " + path);
+    return false;
+  }
+  if ((flags & PLAT_IMG_MASKED) && !hasAlpha) {
+    for (size_t i = 0; i < rgba.size(); i += 4)
+      if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PlatAutoMidHandle(bool on) { autoMid = on; }
+
+int PlatLoadImage(const std::string& path, int flags) {
+  return PlatLoadAnimImage(path, 0, 0, 0, 1, flags);
+}
+
+int PlatLoadAnimImage(const std::string& path, int cellW, int cellH, int first, int count, int flags) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> sheet;
+  if (!ReadPicture(path, flags, w, h, sheet)) return 0;
+  if (cellW <= 0 || cellH <= 0) {  // one image: the whole picture
+    cellW = w;
+    cellH = h;
+  }
+  const int cols = w / cellW, rows = h / cellH;
+  if (first < 0 || count < 1 || static_cast<int64_t>(first) + count > static_cast<int64_t>(cols) * rows) {
+    Debug("\tImage has too few frames : " + path);
+    return 0;
+  }
+  auto im = std::make_unique<Image>();
+  im->w = cellW;
+  im->h = cellH;
+  im->flags = flags;
+  im->frames.resize(count);
+  for (int f = 0; f < count; f++) {
+    const int cell = first + f, cx = (cell % cols) * cellW, cy = (cell / cols) * cellH;
+    std::vector<uint8_t>& px = im->frames[f].rgba;
+    px.resize(static_cast<size_t>(cellW) * cellH * 4);
+    for (int y = 0; y < cellH; y++) {
+      const uint8_t* src = sheet.data() + (static_cast<size_t>(cy + y) * w + cx) * 4;
+      std::copy(src, src + cellW * 4, px.begin() + static_cast<size_t>(y) * cellW * 4);
+    }
+  }
+  return Register(std::move(im));
+}
+
+int PlatCreateImage(int w, int h, int frames, int flags) {
+  if (w <= 0 || h <= 0 || frames <= 0) return 0;
+  auto im = std::make_unique<Image>();
+  im->w = w;
+  im->h = h;
+  im->flags = flags;
+  im->frames.resize(frames);
+  for (Frame& f : im->frames) f.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  return Register(std::move(im));
+}
+
+void PlatFreeImage(int img) {
+  Image* im = Find(img);
+  if (!im) return;
+  for (Frame& f : im->frames) VidReleaseTexture(f.tex);
+  VidCountBytes(-Bytes(*im));
+  images.erase(img);
+}
+
+int PlatImageWidth(int img) {
+  Image* im = Find(img);
+  return im ? im->w : 0;
+}
+
+int PlatImageHeight(int img) {
+  Image* im = Find(img);
+  return im ? im->h : 0;
+}
+
+int PlatImageFrames(int img) {
+  Image* im = Find(img);
+  return im ? static_cast<int>(im->frames.size()) : 0;
+}
+
+void PlatSetImageHandle(int img, float x, float y) {
+  if (Image* im = Find(img)) {
+    im->hx = x;
+    im->hy = y;
+  }
+}
+
+void PlatMidHandleImage(int img) {
+  if (Image* im = Find(img)) PlatSetImageHandle(img, im->w / 2.0f, im->h / 2.0f);
+}
+
+void PlatDrawImage(int img, float x, float y, int frame) {
+  Image* im = Find(img);
+  if (!im || frame < 0 || frame >= static_cast<int>(im->frames.size())) return;
+  Frame& f = im->frames[frame];
+  SDL_Texture* tex = VidTextureFor(f.tex, f.rgba, im->w, im->h, (im->flags & PLAT_IMG_FILTERED) != 0);
+  if (!tex) return;
+  VidDrawQuads(tex, {{-im->hx, -im->hy, im->w - im->hx, im->h - im->hy, 0, 0, 1, 1}}, x, y);
+}
+
+void PlatGrabImage(int img, int x, int y, int frame) {
+  Image* im = Find(img);
+  if (!im || frame < 0 || frame >= static_cast<int>(im->frames.size())) return;
+  std::vector<uint32_t> argb(static_cast<size_t>(im->w) * im->h);
+  if (!VidReadPixels(x, y, im->w, im->h, argb.data())) return;
+  Frame& f = im->frames[frame];
+  for (size_t i = 0; i < argb.size(); i++) {
+    const uint32_t p = argb[i];
+    f.rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+    f.rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    f.rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+    f.rgba[i * 4 + 3] = 255;  // the screen is opaque
+  }
+  f.tex.dirty = true;
+}

@@ -1,0 +1,359 @@
+// The display, the drawing state and the primitives. One code path for both
+// backends: SDL's renderer on a window, the accelerated OpenGL renderer when
+// playing and the software renderer on the offscreen driver in tests.
+#include "platform/video.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/debuglog.h"
+#include "platform/backend.h"
+#include "platform/sdlinit.h"
+#include "platform/video_internal.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct DrawState {
+  int r = 255, g = 255, b = 255;
+  float alpha = 1;
+  int blend = PLAT_BLEND_ALPHA;
+  float sx = 1, sy = 1;
+  float rotation = 0;
+};
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+int generation = 0;  // bumped for every new renderer
+int outW = 0, outH = 0;
+int virtW = 1280, virtH = 960;
+int vsyncNow = -1;  // unknown
+bool pointerShown = true;
+std::string appTitle;
+DrawState st;
+int64_t bytesHeld = 0;
+
+std::vector<PlatMode> headlessModes = {
+    {640, 480, 16, 60},   {640, 480, 32, 60},   {800, 600, 16, 60},   {800, 600, 32, 60},
+    {1024, 768, 32, 60},  {1280, 720, 32, 60},  {1280, 800, 32, 60},  {1280, 960, 32, 60},
+    {1366, 768, 32, 60},  {1440, 900, 32, 60},  {1600, 900, 32, 60},  {1920, 1080, 32, 60}};
+
+// Window titles travel as UTF-8; the game's text is Latin-1.
+std::string Utf8FromLatin1(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+SDL_BlendMode SdlBlend(int mode) {
+  static const SDL_BlendMode table[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_MOD,
+                                        SDL_BLENDMODE_ADD};
+  return table[mode];
+}
+
+// Virtual units to output pixels.
+float ScaleX() { return virtW > 0 ? static_cast<float>(outW) / virtW : 1.0f; }
+float ScaleY() { return virtH > 0 ? static_cast<float>(outH) / virtH : 1.0f; }
+
+void ApplyVSync(int want) {
+  if (!renderer || want == vsyncNow) return;
+  SDL_RenderSetVSync(renderer, want);
+  vsyncNow = want;
+}
+
+SDL_Renderer* MakeRenderer() {
+  if (PlatHeadless()) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (r) return r;
+  Debug(std::string("\tNo accelerated renderer (") + SDL_GetError() + "), drawing in software");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+// ---- Title ---------------------------------------------------------------
+
+void PlatSetAppTitle(const std::string& title) {
+  appTitle = title;
+  if (window) SDL_SetWindowTitle(window, Utf8FromLatin1(title).c_str());
+}
+
+std::string PlatAppTitle() { return appTitle; }
+
+// ---- Modes ---------------------------------------------------------------
+
+std::vector<PlatMode> PlatModes() {
+  if (PlatHeadless()) return headlessModes;
+  std::vector<PlatMode> modes;
+  if (!PlatSdlInit(PLAT_SDL_VIDEO)) return modes;
+  int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < n; i++) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    modes.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
+  }
+  return modes;
+}
+
+bool PlatModeExists(int w, int h, int depth, int hz) {
+  for (const PlatMode& m : PlatModes()) {
+    if ((w == 0 || m.w == w) && (h == 0 || m.h == h) && (depth == 0 || m.depth == depth) &&
+        (hz == 0 || m.hz == hz))
+      return true;
+  }
+  return false;
+}
+
+void PlatSetHeadlessModes(const std::vector<PlatMode>& modes) { headlessModes = modes; }
+
+// ---- Display -------------------------------------------------------------
+
+bool PlatOpenDisplay(int w, int h, int depth, int hz) {
+  PlatCloseDisplay();
+  if (w <= 0 || h <= 0 || !PlatSdlInit(PLAT_SDL_VIDEO)) return false;
+  Uint32 flags = PlatHeadless() ? 0 : SDL_WINDOW_OPENGL;
+  const bool full = depth != 0 && !PlatHeadless();
+  if (full) flags |= SDL_WINDOW_FULLSCREEN;
+  window = SDL_CreateWindow(Utf8FromLatin1(appTitle).c_str(), SDL_WINDOWPOS_CENTERED,
+                            SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window) {
+    Debug(std::string("\tCould not open the display: ") + SDL_GetError());
+    return false;
+  }
+  if (full) {
+    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, w, h, hz, nullptr}, got;
+    if (SDL_GetClosestDisplayMode(0, &want, &got)) SDL_SetWindowDisplayMode(window, &got);
+  }
+  renderer = MakeRenderer();
+  if (!renderer) {
+    Debug(std::string("\tCould not start drawing: ") + SDL_GetError());
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+  generation++;
+  vsyncNow = -1;
+  if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) {
+    outW = w;
+    outH = h;
+  }
+  SDL_ShowCursor(pointerShown ? SDL_ENABLE : SDL_DISABLE);
+  PlatCls();
+  return true;
+}
+
+void PlatCloseDisplay() {
+  // Textures go with their renderer; images keep their pixels and make new
+  // textures on the next display.
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  renderer = nullptr;
+  window = nullptr;
+  outW = outH = 0;
+}
+
+bool PlatDisplayOpen() { return renderer != nullptr; }
+int PlatDisplayWidth() { return outW; }
+int PlatDisplayHeight() { return outH; }
+
+void PlatSetVirtualRes(int w, int h) {
+  if (w > 0 && h > 0) {
+    virtW = w;
+    virtH = h;
+  }
+}
+
+int PlatVirtualWidth() { return virtW; }
+int PlatVirtualHeight() { return virtH; }
+
+void PlatWindowToVirtual(float wx, float wy, float& vx, float& vy) {
+  vx = wx / ScaleX();
+  vy = wy / ScaleY();
+}
+
+void PlatVirtualToWindow(float vx, float vy, float& wx, float& wy) {
+  wx = vx * ScaleX();
+  wy = vy * ScaleY();
+}
+
+uint32_t PlatWindowId() { return window ? SDL_GetWindowID(window) : 0; }
+
+void PlatCls() {
+  if (!renderer) return;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+}
+
+void PlatFlip(int sync) {
+  if (!renderer) return;
+  ApplyVSync(sync != 0 && !PlatHeadless() ? 1 : 0);
+  SDL_RenderPresent(renderer);
+}
+
+// ---- Pointer -------------------------------------------------------------
+
+void PlatShowPointer() {
+  pointerShown = true;
+  if (PlatSdlInit(PLAT_SDL_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
+}
+
+void PlatHidePointer() {
+  pointerShown = false;
+  if (PlatSdlInit(PLAT_SDL_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+}
+
+void PlatMovePointer(float x, float y) {
+  if (!window) return;
+  float wx, wy;
+  PlatVirtualToWindow(x, y, wx, wy);
+  SDL_WarpMouseInWindow(window, static_cast<int>(wx), static_cast<int>(wy));
+}
+
+// ---- Drawing state -------------------------------------------------------
+
+void PlatSetColor(int r, int g, int b) {
+  st.r = r < 0 ? 0 : r > 255 ? 255 : r;
+  st.g = g < 0 ? 0 : g > 255 ? 255 : g;
+  st.b = b < 0 ? 0 : b > 255 ? 255 : b;
+}
+
+void PlatGetColor(int& r, int& g, int& b) {
+  r = st.r;
+  g = st.g;
+  b = st.b;
+}
+
+void PlatSetAlpha(float a) { st.alpha = a < 0 ? 0 : a > 1 ? 1 : a; }
+float PlatGetAlpha() { return st.alpha; }
+
+void PlatSetBlend(int mode) {
+  if (mode >= PLAT_BLEND_SOLID && mode <= PLAT_BLEND_ADD) st.blend = mode;
+}
+
+int PlatGetBlend() { return st.blend; }
+
+void PlatSetScale(float sx, float sy) {
+  st.sx = sx;
+  st.sy = sy;
+}
+
+void PlatGetScale(float& sx, float& sy) {
+  sx = st.sx;
+  sy = st.sy;
+}
+
+void PlatSetRotation(float degrees) { st.rotation = degrees; }
+float PlatGetRotation() { return st.rotation; }
+
+// ---- Quads ---------------------------------------------------------------
+
+SDL_Renderer* VidRenderer() { return renderer; }
+
+SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int w, int h,
+                           bool filtered) {
+  if (!renderer || w <= 0 || h <= 0) return nullptr;
+  if (t.generation != generation) {
+    t.tex = nullptr;  // went with the previous renderer
+    t.dirty = true;
+  }
+  if (!t.tex) {
+    t.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t.tex) return nullptr;
+    t.generation = generation;
+    SDL_SetTextureScaleMode(t.tex, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    t.dirty = true;
+  }
+  if (t.dirty) {
+    SDL_UpdateTexture(t.tex, nullptr, rgba.data(), w * 4);
+    t.dirty = false;
+  }
+  return t.tex;
+}
+
+void VidReleaseTexture(VidTexture& t) {
+  if (t.tex && renderer && t.generation == generation) SDL_DestroyTexture(t.tex);
+  t.tex = nullptr;
+  t.generation = -1;
+  t.dirty = true;
+}
+
+void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay) {
+  if (!renderer || quads.empty()) return;
+  const double rad = st.rotation * kPi / 180.0;
+  const float c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
+  const float kx = ScaleX(), ky = ScaleY();
+  const SDL_Color col{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b),
+                      static_cast<Uint8>(st.alpha * 255.0f + 0.5f)};
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  verts.reserve(quads.size() * 4);
+  idx.reserve(quads.size() * 6);
+  for (const VidQuad& q : quads) {
+    const float lx[4] = {q.x0, q.x1, q.x1, q.x0}, ly[4] = {q.y0, q.y0, q.y1, q.y1};
+    const float u[4] = {q.u0, q.u1, q.u1, q.u0}, v[4] = {q.v0, q.v0, q.v1, q.v1};
+    const int base = static_cast<int>(verts.size());
+    for (int i = 0; i < 4; i++) {
+      const float px = lx[i] * st.sx, py = ly[i] * st.sy;
+      const float vx = ax + px * c - py * s, vy = ay + px * s + py * c;
+      verts.push_back({{vx * kx, vy * ky}, col, {u[i], v[i]}});
+    }
+    const int tri[6] = {0, 1, 2, 0, 2, 3};
+    for (int t : tri) idx.push_back(base + t);
+  }
+  const SDL_BlendMode mode = SdlBlend(st.blend);
+  if (tex) SDL_SetTextureBlendMode(tex, mode);
+  SDL_SetRenderDrawBlendMode(renderer, mode);
+  SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+bool VidReadPixels(int x, int y, int w, int h, uint32_t* out) {
+  if (!renderer || w <= 0 || h <= 0) return false;
+  std::fill(out, out + static_cast<size_t>(w) * h, 0u);
+  // Only the part inside the window is read; the rest stays black.
+  SDL_Rect want{x, y, w, h}, screen{0, 0, outW, outH}, r;
+  if (!SDL_IntersectRect(&want, &screen, &r)) return true;
+  uint32_t* at = out + static_cast<size_t>(r.y - y) * w + (r.x - x);
+  return SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, at, w * 4) == 0;
+}
+
+void VidCountBytes(int64_t delta) { bytesHeld += delta; }
+int64_t PlatMemoryInUse() { return bytesHeld; }
+
+// ---- Primitives ----------------------------------------------------------
+
+void PlatDrawRect(float x, float y, float w, float h) {
+  if (!(w > 0) || !(h > 0)) return;
+  VidDrawQuads(nullptr, {{0, 0, w, h, 0, 0, 0, 0}}, x, y);
+}
+
+void PlatDrawLine(float x1, float y1, float x2, float y2) {
+  const float dx = x2 - x1, dy = y2 - y1;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (len <= 0) {
+    PlatDrawRect(x1, y1, 1, 1);
+    return;
+  }
+  // A one-unit band along the line, turned to its direction on top of the
+  // current rotation.
+  const float saved = st.rotation;
+  st.rotation = saved + static_cast<float>(std::atan2(dy * st.sy, dx * st.sx) * 180.0 / kPi);
+  const float sx = st.sx, sy = st.sy;
+  const float stretched = std::sqrt(dx * sx * dx * sx + dy * sy * dy * sy);
+  st.sx = st.sy = 1;
+  VidDrawQuads(nullptr, {{0, -0.5f, stretched, 0.5f, 0, 0, 0, 0}}, x1, y1);
+  st.sx = sx;
+  st.sy = sy;
+  st.rotation = saved;
+}

@@ -1,0 +1,51 @@
+// Shared inside the video platform only: the renderer, texture upkeep and the
+// quad batcher that applies the drawing state. Nothing outside platform/
+// includes this.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The open renderer, or null.
+SDL_Renderer* VidRenderer();
+
+// A texture made from pixels the platform keeps, rebuilt whenever the display
+// is opened again or the pixels change.
+struct VidTexture {
+  SDL_Texture* tex = nullptr;
+  int generation = -1;  // the renderer it belongs to
+  bool dirty = true;
+};
+// The texture for RGBA pixels (bytes R, G, B, A), made on first use.
+SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int w, int h,
+                           bool filtered);
+void VidReleaseTexture(VidTexture& t);
+
+// One textured quad in local units: corners (x0, y0)-(x1, y1) before the
+// scale and rotation, texture coordinates (u0, v0)-(u1, v1).
+struct VidQuad {
+  float x0, y0, x1, y1, u0, v0, u1, v1;
+};
+// Draws quads of one texture (null: untextured) anchored at the virtual point
+// (ax, ay) with the current colour, alpha, blend, scale and rotation.
+void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay);
+
+// Reads window pixels as ARGB8888 (alpha in the top byte); false when no
+// display is open or the read failed. The rectangle is clipped by the caller.
+bool VidReadPixels(int x, int y, int w, int h, uint32_t* out);
+
+// Memory accounting for PlatMemoryInUse.
+void VidCountBytes(int64_t delta);
+
+// PNG decoding and encoding (platform/png.cpp). Decoding gives RGBA rows and
+// whether the file carried alpha (an alpha channel or a transparency chunk).
+bool PngDecode(const std::string& bytes, int& w, int& h, std::vector<uint8_t>& rgba, bool& hasAlpha);
+bool PngEncode(int w, int h, const std::vector<uint8_t>& rgba, int level, std::string& out);
+
+// The built-in bitmap font (platform/font_builtin.cpp): 5 x 7 cells for the
+// printable ASCII codes, one byte per row with bit 4 the leftmost pixel; null
+// for codes it lacks.
+constexpr int BuiltinCellW = 5, BuiltinCellH = 7;
+const uint8_t* BuiltinGlyph(int code);
