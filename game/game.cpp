@@ -5,7 +5,9 @@
 #include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/draw.h"
+#include "framework/enginetest.h"
 #include "framework/feed.h"
+#include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/timedate.h"
 #include "game/field.h"
@@ -13,7 +15,6 @@
 #include "game/levelend.h"
 #include "game/obstacles.h"
 #include "game/packs.h"
-#include "game/pending_frame.h"
 #include "game/pending_textentry.h"
 #include "game/progress.h"
 #include "game/sheep.h"
@@ -50,7 +51,6 @@ int32_t genmode = 0;
 float walkStep = 0.0f;
 
 int32_t Mybadges = 0;
-int32_t MyBest[31] = {};
 
 const std::string MissingPackMessage = "Cannot start a game: the level pack is missing";
 
