@@ -19,3 +19,11 @@ int32_t AltGraph(int32_t x, int32_t width, int32_t mode, int32_t level, int32_t 
 // The shared panel over any list.
 int32_t ScorePanel(ScoreList& list, int32_t x, int32_t width, int32_t mode, int32_t level,
                    int32_t flags, int32_t draw);
+
+// The ranking step on its own: fills HighTable entries 1 to 25 with the top
+// 25 of the table (highest score first, newer first among equals) and
+// returns the table maximum (the low 32 bits of the best score, at least 1).
+int32_t RankTable(const ScoreList& list, int32_t mode, int32_t level, int32_t flags);
+// Height of a history point above the bottom line: score x 150 / tableMax,
+// truncated, without overflow for any 64-bit score.
+__int128 GraphHeight(int64_t score, int32_t tableMax);

@@ -64,6 +64,7 @@ ScoreRef ParseRecord(const std::string& line) {
 }  // namespace
 
 bool ScoresLoaded() { return loadedOnce; }
+void ForgetScoresLoaded() { loadedOnce = false; }
 
 int32_t LoadScores() {
   if (loadedOnce) return 0;

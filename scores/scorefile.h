@@ -16,3 +16,6 @@ bool ScoresLoaded();
 
 // The 13 characters between a record's fields and its 30 result values.
 extern const std::string RecordSeparator;
+
+// Tests: forget that the file was read, so the next LoadScores reads it again.
+void ForgetScoresLoaded();

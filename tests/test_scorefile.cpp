@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/debuglog.h"
+#include "platform/files.h"
+#include "scores/pending_myname.h"
+#include "scores/scorefile.h"
+#include "scores/scores.h"
+#include "scores/scramble.h"
+#include "support/testutil.h"
+
+namespace {
+
+// A fresh run in an empty folder: nothing read yet, empty list and log-in.
+class ScoreFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetUniqueKey();
+    Highscores.clear();
+    ForgetScoresLoaded();
+    RegName = RegPass = "";
+    MyName = "Player";
+    DebugOpen(tmp.path() + "Debug.txt");
+  }
+  void TearDown() override {
+    DebugClose();
+    Highscores.clear();
+    ForgetScoresLoaded();
+  }
+  // Loads as a new run would.
+  void Reload() {
+    Highscores.clear();
+    ForgetScoresLoaded();
+    LoadScores();
+  }
+  std::string Log() {
+    DebugClose();
+    std::string log = ReadAll(tmp.path() + "Debug.txt");
+    DebugOpen(tmp.path() + "Debug2.txt");
+    return log;
+  }
+  ScopedTempDir tmp;
+};
+
+std::string RecordLine(int64_t score, const std::string& name, int64_t stamp, int32_t level = 3) {
+  return Scramble(std::to_string(score) + "|" + name + "|0|" + std::to_string(stamp) + "|" +
+                      std::to_string(level) + "|1|0|0" + RecordSeparator + "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|1",
+                  "");
+}
+
+std::string Account(const std::string& name, const std::string& pass) {
+  return Scramble(name + "|" + pass, RegKey);
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& l : lines) PlatAppendLine(out, l);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ScoreFile, SavedRecordsComeBackWithEveryField) {
+  RegName = "sheep";
+  RegPass = "baa";
+  auto a = std::make_shared<Scores>();
+  a->Score = 1520;
+  a->Name = "Ann";
+  a->Timestamp = 63900000000;
+  a->Level = 3;
+  a->GameMode = 1;
+  a->Best[1] = 11;
+  a->Best[30] = 1;
+  auto b = std::make_shared<Scores>();
+  *b = *a;
+  b->Name = "Editor";
+  b->Score = -5;
+  b->Timestamp = 63900000500;
+  b->GameMode = 0;
+  b->Badges = 5;
+  b->GameFlags = 2;
+  b->Quit = 1;
+  auto online = std::make_shared<Scores>();
+  online->Timestamp = 63900000900;
+  online->GameMode = -2;
+  Highscores = {a, online, b};
+  SaveScores();
+
+  Reload();
+  EXPECT_EQ(RegName, "sheep");
+  EXPECT_EQ(RegPass, "baa");
+  ASSERT_EQ(Highscores.size(), 2u);
+  const Scores& first = *Highscores[0];
+  EXPECT_EQ(first.Name, "Editor");
+  EXPECT_EQ(first.Score, -5);
+  EXPECT_EQ(first.GameMode, 0);
+  EXPECT_EQ(first.Badges, 5);
+  EXPECT_EQ(first.GameFlags, 2);
+  EXPECT_EQ(first.Quit, 1);
+  const Scores& second = *Highscores[1];
+  EXPECT_EQ(second.Name, "Ann");
+  EXPECT_EQ(second.Score, 1520);
+  EXPECT_EQ(second.Timestamp, 63900000000);
+  EXPECT_EQ(second.Level, 3);
+  EXPECT_EQ(second.Best[1], 11);
+  EXPECT_EQ(second.Best[30], 1);
+  EXPECT_EQ(MyName, "Editor");  // the first record line, the newest
+}
+
+TEST_F(ScoreFile, LinesAreHexWithCrLfAndTheSeparatorIsOneByte) {
+  auto a = std::make_shared<Scores>();
+  a->Score = 1520;
+  a->Name = "Ann";
+  a->Timestamp = 777;
+  a->Level = 3;
+  a->GameMode = 1;
+  Highscores = {a};
+  SaveScores();
+  const std::string bytes = ReadAll("nuscores.dat");
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  const auto lines = PlatSplitLines(bytes);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& l : lines) EXPECT_EQ(l.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  EXPECT_EQ(Unscramble(lines[1], ""),
+            "1520|Ann|0|777|3|1|0|0}:(+\xA3!Q38mV5%0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
+  const auto perms = std::filesystem::status("nuscores.dat").permissions();
+  EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+}
+
+TEST_F(ScoreFile, RecordsInAnyOrderLoadNewestFirstEqualStampsInFileOrder) {
+  WriteAll("nuscores.dat", Lines({Account("a", "b"), RecordLine(1, "one", 10), RecordLine(2, "two", 30),
+                                  RecordLine(3, "three", 20), RecordLine(4, "four", 30)}));
+  LoadScores();
+  ASSERT_EQ(Highscores.size(), 4u);
+  EXPECT_EQ(Highscores[0]->Name, "two");
+  EXPECT_EQ(Highscores[1]->Name, "four");
+  EXPECT_EQ(Highscores[2]->Name, "three");
+  EXPECT_EQ(Highscores[3]->Name, "one");
+  EXPECT_EQ(MyName, "one");  // the first accepted line
+}
+
+TEST_F(ScoreFile, DamagedAndForeignLinesAreSkippedAndLogged) {
+  std::string damaged = RecordLine(2, "two", 20);
+  damaged[10] = damaged[10] == '0' ? '1' : '0';
+  const std::string foreign = Scramble("9|alien|0|25|3|1|0|0", "ANOTHERKEY");
+  WriteAll("nuscores.dat", Lines({Account("a", "b"), RecordLine(1, "one", 10), damaged, foreign,
+                                  "|x", RecordLine(3, "three", 30)}));
+  LoadScores();
+  ASSERT_EQ(Highscores.size(), 2u);
+  EXPECT_EQ(Highscores[0]->Name, "three");
+  EXPECT_EQ(Highscores[1]->Name, "one");
+  const std::string log = Log();
+  EXPECT_NE(log.find("line 3 skipped"), std::string::npos);
+  EXPECT_NE(log.find("line 4 skipped"), std::string::npos);
+  EXPECT_NE(log.find("line 5 skipped"), std::string::npos);
+  // The next save keeps what loaded and nothing else.
+  SaveScores();
+  Reload();
+  EXPECT_EQ(Highscores.size(), 2u);
+}
+
+TEST_F(ScoreFile, LastLineWithoutLineEndAndEmptyLines) {
+  WriteAll("nuscores.dat", Account("a", "b") + "\r\n\r\n" + RecordLine(1, "one", 10) + "\r\n\r\n\n" +
+                               RecordLine(2, "  two  ", 20));
+  LoadScores();
+  ASSERT_EQ(Highscores.size(), 2u);
+  EXPECT_EQ(Highscores[0]->Name, "two");  // trimmed
+  EXPECT_EQ(Log().find("skipped"), std::string::npos);
+}
+
+TEST_F(ScoreFile, OnlyTheAccountLine) {
+  Highscores = {std::make_shared<Scores>()};
+  WriteAll("nuscores.dat", Lines({Account("name", "pass")}));
+  LoadScores();
+  EXPECT_TRUE(Highscores.empty());
+  EXPECT_EQ(RegName, "name");
+  EXPECT_EQ(RegPass, "pass");
+  EXPECT_EQ(MyName, "Player");
+}
+
+TEST_F(ScoreFile, RefusedAccountLineStillLoadsTheRecords) {
+  WriteAll("nuscores.dat", Lines({Scramble("name|pass", "WRONGKEY"), RecordLine(1, "one", 10)}));
+  LoadScores();
+  EXPECT_EQ(RegName, "XXX");
+  EXPECT_EQ(RegPass, "XXX");
+  EXPECT_EQ(Highscores.size(), 1u);
+}
+
+TEST_F(ScoreFile, NoFileChangesNothingAndOnlyTheFirstCallReads) {
+  RegName = "keep";
+  LoadScores();
+  EXPECT_EQ(RegName, "keep");
+  EXPECT_EQ(MyName, "Player");
+  WriteAll("nuscores.dat", Lines({Account("a", "b"), RecordLine(1, "one", 10)}));
+  LoadScores();  // already ran this run
+  EXPECT_TRUE(Highscores.empty());
+  EXPECT_EQ(RegName, "keep");
+}
+
+TEST_F(ScoreFile, MissingFieldsReadAsZero) {
+  WriteAll("nuscores.dat", Lines({Account("a", "b"), Scramble("77|short", "")}));
+  LoadScores();
+  ASSERT_EQ(Highscores.size(), 1u);
+  EXPECT_EQ(Highscores[0]->Score, 77);
+  EXPECT_EQ(Highscores[0]->Name, "short");
+  EXPECT_EQ(Highscores[0]->Timestamp, 0);
+  EXPECT_EQ(Highscores[0]->Best[1], 0);
+}
+
+TEST_F(ScoreFile, AFailedWriteKeepsTheOldFile) {
+  WriteAll("nuscores.dat", "old");
+  std::filesystem::permissions(tmp.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  WriteAll("probe", "x");
+  if (PlatFileType("probe") != 0) {
+    std::filesystem::permissions(tmp.path(), std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "the folder stays writable for this user";
+  }
+  SaveScores();
+  std::filesystem::permissions(tmp.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadAll("nuscores.dat"), "old");
+  EXPECT_NE(Log().find("could not be written"), std::string::npos);
+}
