@@ -28,6 +28,8 @@ std::string PlatCurrentAudioDriver();
 // Loads a WAV or Ogg Vorbis file (by content, not by name). 0 and a log line
 // naming the file when it is missing or cannot be decoded.
 int PlatLoadSound(const std::string& path);
+// A sound from interleaved 16-bit PCM (1 or 2 channels) already in memory.
+int PlatSoundFromPCM(const std::vector<int16_t>& pcm, int channels, int rate);
 void PlatFreeSound(int sound);
 // Length of a sound in sample frames, its rate and channel count (0 if none).
 int PlatSoundFrames(int sound);
