@@ -1,0 +1,190 @@
+// Level packs: the two line forms, the level scan, PutLevel, the line copy
+// and the working copies, against small fixture packs in a scratch tree
+// laid out like the run folder (Files/003 current, Levels beside Files).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "framework/random.h"
+#include "game/game.h"
+#include "game/level.h"
+#include "game/packs.h"
+#include "platform/files.h"
+#include "support/testutil.h"
+
+namespace {
+
+class PackTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatMakeDir("Files");
+    PlatMakeDir("Files/003");
+    PlatMakeDir("Levels");
+    ASSERT_TRUE(PlatChangeDir("Files/003/"));
+  }
+  std::string Pack(const std::string& name) { return ReadAll("../../Levels/" + name + ".txt"); }
+  void SetPack(const std::string& name, const std::string& bytes) {
+    WriteAll("../../Levels/" + name + ".txt", bytes);
+  }
+  ScopedTempDir dir;
+};
+
+const std::string TwoWorlds =
+    "// a pack\r\n"
+    "if (grp==1) {\r\n"
+    "    case 1: strcpy(LevDat,\"1340\"); break;\r\n"
+    "    case 2: strcpy(LevDat,\"2340\"); break;\r\n"
+    "}\r\n"
+    "if (grp==2) {\r\n"
+    "    case 1: strcpy(LevDat,\"6340\"); break;\r\n"
+    "    case 5: strcpy(LevDat,\"A340\"); break;\r\n"
+    "}\r\n";
+
+}  // namespace
+
+TEST(PackLines, GroupNumbers) {
+  struct Case {
+    std::string line;
+    int32_t group;
+  } cases[] = {
+      {"if (grp==1) {", 1},     {"(grp==20)", 20},     {"(grp==999", 999},
+      {"(grp==1234)", 123},     {"(grp== 12)", 12},    {"(grp==  12)", 1},
+      {"(grp==   12)", 0},      {"(grp==", 0},         {"(grp==-7)", -7},
+      {"(grp==+5)", 5},         {"(grp==$1F", 31},     {"(grp==%11", 3},
+      {"(grp==\t\t9", 9},       {"x (grp==4 (grp==5", 4},
+  };
+  for (const Case& c : cases) {
+    int32_t g = -99;
+    EXPECT_TRUE(PackGroupLine(c.line, g)) << c.line;
+    EXPECT_EQ(g, c.group) << c.line;
+  }
+  int32_t g = 5;
+  EXPECT_FALSE(PackGroupLine("(grp=1)", g));
+  EXPECT_EQ(g, 5);
+}
+
+TEST(PackLines, ScanFindsGroupAndPlace) {
+  struct Case {
+    int32_t L;
+    std::string text;
+  } cases[] = {{1, "1340"}, {2, "2340"}, {3, ""}, {6, "6340"}, {10, "A340"}, {100, ""}, {101, ""}};
+  for (const Case& c : cases) EXPECT_EQ(ScanLevel(TwoWorlds, c.L), c.text) << c.L;
+}
+
+TEST(PackLines, ScanRules) {
+  // The last matching line wins, even across repeated group blocks, and a
+  // marker followed by a further digit still matches.
+  EXPECT_EQ(ScanLevel("(grp==1)\ncase 1: \"a\"\n(grp==1)\ncase 12: \"b\"\n", 1), "b");
+  // Lines before the first group line never match.
+  EXPECT_EQ(ScanLevel("case 1: \"a\"\n", 1), "");
+  // A line holding both markers is a level line of its own group.
+  EXPECT_EQ(ScanLevel("(grp==2) case 3: \"both\"\n", 8), "both");
+  // No quote: the trimmed line; one quote: the rest; two side by side: "".
+  EXPECT_EQ(ScanLevel("(grp==1)\n  case 1: x  \n", 1), "case 1: x");
+  EXPECT_EQ(ScanLevel("(grp==1)\ncase 1: \"rest of it \n", 1), "rest of it");
+  EXPECT_EQ(ScanLevel("(grp==1)\ncase 1: \"\"\n", 1), "");
+  EXPECT_EQ(ScanLevel("", 1), "");
+}
+
+TEST(PackLines, LineCopy) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", "\r\n"},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\nb", "a\r\nb\r\n"},
+      {"a\r\n\r\n", "a\r\n\r\n"},
+      {"x\ry\n", "xy\r\n"},
+      {std::string("ab\0cd\n", 6), "ab\r\ncd\r\n"},
+      {"\xA3\xFF\n", "\xA3\xFF\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CopyLines(c.in), c.out);
+}
+
+TEST_F(PackTree, GetLevReadsTheWorkingCopyAndPads) {
+  SetPack("WIP", TwoWorlds);
+  level = 6;
+  GetLev("WIP", 6);
+  EXPECT_EQ(levdat, PadLevel("6340"));
+  EXPECT_EQ(GridAt(3, GKind), 6);
+  // Past the last world, and from a missing pack: an empty level.
+  level = 101;
+  GetLev("WIP", 101);
+  EXPECT_EQ(levdat, std::string(117, ' '));
+  GetLev("Nothing here", 1);
+  EXPECT_EQ(levdat, std::string(117, ' '));
+  EXPECT_EQ(px, 472.0f);
+}
+
+TEST_F(PackTree, PutLevelReplacesEveryLineOfTheLevel) {
+  SetPack("WIP",
+          "(grp==1)\n  case 2: old \"x\" tail\n(grp==2)\ncase 2: \"keep\"\n(grp==1)\ncase 2: \"y\"");
+  levdat = std::string(101, 'Q') + "dropped";
+  PutLevel("WIP", 2);
+  const std::string line = "                case 2: strcpy(LevDat,\"" + std::string(101, 'Q') + "\"); break;";
+  const std::string want =
+      "(grp==1)\r\n" + line + "\r\n(grp==2)\r\ncase 2: \"keep\"\r\n(grp==1)\r\n" + line + "\r\n";
+  EXPECT_EQ(Pack("WIP"), want);
+  EXPECT_EQ(Pack("WIPb"), want);
+  EXPECT_EQ(levdat, std::string(101, 'Q') + "dropped");
+  // Round trip: the stored string reads back as its first 101 characters.
+  EXPECT_EQ(ScanLevel(Pack("WIP"), 2), std::string(101, 'Q'));
+}
+
+TEST_F(PackTree, PutLevelNeverAddsALine) {
+  SetPack("WIP", TwoWorlds);
+  levdat = "short";
+  PutLevel("WIP", 4);
+  EXPECT_EQ(Pack("WIP"), TwoWorlds);
+  SetPack("WIP", "");
+  PutLevel("WIP", 1);
+  EXPECT_EQ(Pack("WIP"), "\r\n");
+  // A short levdat is stored as it is, the quote right after it.
+  SetPack("WIP", TwoWorlds);
+  PutLevel("WIP", 1);
+  EXPECT_NE(Pack("WIP").find("case 1: strcpy(LevDat,\"short\"); break;\r\n"), std::string::npos);
+}
+
+TEST_F(PackTree, UnreadablePackLeavesEveryFileAlone) {
+  SetPack("WIPb", "scratch");
+  levdat = "1340";
+  PutLevel("Missing", 1);
+  EXPECT_EQ(Pack("WIPb"), "scratch");
+  EXPECT_EQ(PlatFileType("../../Levels/Missing.txt"), 0);
+
+  SetPack("WIP", "working");
+  Temporise("Missing");
+  EXPECT_EQ(Pack("WIP"), "working");
+  SetPack("My Levels", "mine");
+  PlatDeleteFile("../../Levels/WIP.txt");
+  Rockerise("My Levels");
+  EXPECT_EQ(Pack("My Levels"), "mine");
+}
+
+TEST_F(PackTree, CopiesAreByteForByteOnceInCrLf) {
+  SetPack("My Levels", "a\nb");
+  Temporise("My Levels");
+  EXPECT_EQ(Pack("WIP"), "a\r\nb\r\n");
+  SetPack("WIP", TwoWorlds);
+  Rockerise("My Levels");
+  EXPECT_EQ(Pack("My Levels"), TwoWorlds);
+  Temporise("My Levels");
+  EXPECT_EQ(Pack("WIP"), TwoWorlds);
+}
+
+TEST_F(PackTree, WorkingCopyForPlayAndForTheEditor) {
+  WriteAll("blank.txt", "(grp==1)\ncase 1: \"blank\"\n");
+  SetPack("Pelmora", TwoWorlds);
+  // A missing player's pack is made from the template, in play too.
+  PrepareWorkingCopy(1);
+  EXPECT_EQ(Pack("My Levels"), "(grp==1)\r\ncase 1: \"blank\"\r\n");
+  EXPECT_EQ(Pack("WIP"), TwoWorlds);
+  PrepareWorkingCopy(0);
+  EXPECT_EQ(Pack("WIP"), "(grp==1)\r\ncase 1: \"blank\"\r\n");
+  // An empty player's pack stays; the editor then works on one empty line.
+  SetPack("My Levels", "");
+  PrepareWorkingCopy(0);
+  EXPECT_EQ(Pack("My Levels"), "");
+  EXPECT_EQ(Pack("WIP"), "\r\n");
+}
