@@ -121,7 +121,7 @@ int MouseSlot(Uint8 sdlButton) {
 }
 
 // Takes the pointer position: scripted events carry virtual units, real ones
-// are read as window pixels and mapped by the video layer.
+// window pixels that the video layer maps onto the virtual screen.
 void TakePointer(Uint32 windowId, int x, int y) {
   InputState& s = In();
   if (windowId == kScriptWindow) {
@@ -129,9 +129,7 @@ void TakePointer(Uint32 windowId, int x, int y) {
     s.mouseY = static_cast<float>(y);
     return;
   }
-  int wx = 0, wy = 0;
-  SDL_GetMouseState(&wx, &wy);
-  PlatWindowToVirtual(static_cast<float>(wx), static_cast<float>(wy), s.mouseX, s.mouseY);
+  PlatWindowToVirtual(static_cast<float>(x), static_cast<float>(y), s.mouseX, s.mouseY);
 }
 
 // Decodes UTF-8 text into the queue, keeping Latin-1 codes 32-255 only.
@@ -181,6 +179,7 @@ void Handle(const SDL_Event& e) {
       int b = MouseSlot(e.button.button);
       if (!b) break;
       bool isDown = e.type == SDL_MOUSEBUTTONDOWN;
+      TakePointer(e.button.windowID, e.button.x, e.button.y);
       if (isDown && !s.mouseDown[b]) s.mouseHits[b]++;
       s.mouseDown[b] = isDown ? 1 : 0;
       break;
