@@ -734,6 +734,23 @@ TEST_F(Obstacles, RollerBoxIs29By26AndReplacesTheStandardTest) {
   EXPECT_EQ(sheephit, 0);
 }
 
+TEST_F(Obstacles, RightRollerTurnsBackwardsAndHitsOffTheField) {
+  const struct {
+    int32_t phase;
+    float rot;
+  } turns[] = {{0, 0}, {1, -2}, {900, -1800}, {450, -900}};
+  for (const auto& t : turns) {
+    Put(10, 14, 0, 0, t.phase);
+    Run(10);
+    EXPECT_EQ(draws.back().rot, t.rot);
+  }
+  Put(10, 14, 0, 0, 305);  // ox 495, just right of the field
+  Sheep(469, 249);
+  Run(10);
+  EXPECT_EQ(objX, 495);
+  EXPECT_EQ(sheephit, 1);
+}
+
 TEST_F(Obstacles, RollerMarkerRunCountsPerSpeed) {
   // Kind 13 shows its marker for 15 positions, kind 14 for 32.
   const struct {
@@ -1138,6 +1155,43 @@ TEST_F(Obstacles, ChaserBandEdgesAndLoadedSpeeds) {
   Sheep(400, 249);
   Run(10);
   EXPECT_EQ(r[GSpeed], 24);
+}
+
+// ------------------------------------------------------ every kind at once
+
+// Kinds 1 to 23 and one above, as a level string.
+const char* const kEveryKind =
+    "1340" "2340" "3320" "4320" "5342" "6346" "7340" "8340"
+    "930>" "A304" "B200" "C300" "D30;" "E308" "F304" "G120"
+    "H130" "I320" "J340" "K306" "L306" "M344" "N300" "O300";
+
+TEST_F(Obstacles, NothingHitsOrSoundsDuringTheLevelEnd) {
+  level = 1;
+  GetLevel(PadLevel(kEveryKind));
+  endwait = 4;
+  const int32_t phase9 = Grid[11 * GridFields + GPhase];
+  size_t drawn = 0;
+  for (int f = 0; f < 300; f++) {
+    Sheep(static_cast<float>(460 - f * 1.5), 249);
+    DrawCount[1] = 0;
+    ObstacleSweep();
+    ASSERT_EQ(sheephit, 0) << f;
+    drawn += draws.size();
+    draws.clear();
+  }
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_GT(drawn, 300u * 100u);
+  EXPECT_EQ(Grid[11 * GridFields + GPhase], (phase9 + 300 * 3) % 800);
+}
+
+TEST_F(Obstacles, NothingHitsAtTheStartPosition) {
+  level = 1;
+  GetLevel(PadLevel(kEveryKind));
+  for (int f = 0; f < 800; f++) {
+    Sheep(470.0f, static_cast<float>(249 - (f % 120)));
+    ObstacleSweep();
+    ASSERT_EQ(sheephit, 0) << f;
+  }
 }
 
 // --------------------------------------------------------------- budget
