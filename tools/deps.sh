@@ -4,7 +4,7 @@
 set -e
 PKGS="cmake g++ make pkg-config googletest libgtest-dev libgmock-dev \
 libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev libogg-dev libvorbis-dev \
-libopenal-dev xvfb xauth xdotool x11-utils imagemagick python3 \
+libopenal-dev xvfb xauth xdotool x11-utils imagemagick python3 librsvg2-bin vorbis-tools \
 fonts-dejavu-core fonts-comic-neue fonts-league-spartan fonts-lobster fonts-jura"
 missing=""
 for p in $PKGS; do
