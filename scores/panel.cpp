@@ -118,8 +118,8 @@ int32_t TableRows(int32_t x, int32_t width, int32_t mode, int32_t draw) {
       drawscore = R;
       if (PlatMouseDown(1)) HoldMe = 1000 + n;
     }
-    Text(x + 9, rowTop, Left(R->Name, 24), 0, 0);
-    Text(x + width + 1, rowTop, Right("000000000000" + std::to_string(R->Score), 12), 2, 0);
+    Text(x + 9, rowTop, RowName(R->Name), 0, 0);
+    Text(x + width + 1, rowTop, RowScore(R->Score), 2, 0);
     if (drawscore == R) {
       SetCol(255, 255, 255, 0.3f);
       PlatDrawRect(x + 9, rowTop, width, 17);
@@ -147,7 +147,7 @@ void DetailBox(int32_t x, int32_t width, int32_t mode) {
     if (S->Best[30] == 1) Text(x + 9, VScrh - 679, "Complete!", 0, 1);
     SetCol(0, 0, 0, 1);
     PlatSetFont(Font[3]);
-    Text(x + 9, VScrh - 593, StampDate(S->Timestamp) + ", " + StampTime(S->Timestamp), 0, 2);
+    Text(x + 9, VScrh - 593, DetailStamp(S->Timestamp), 0, 2);
     SetSize(0.28f, 0.28f);
     SetCol(255, 255, 255, 1);
     const int32_t slots = GameBadges;
@@ -159,6 +159,10 @@ void DetailBox(int32_t x, int32_t width, int32_t mode) {
 }
 
 }  // namespace
+
+std::string RowName(const std::string& name) { return Left(name, 24); }
+std::string RowScore(int64_t score) { return Right("000000000000" + std::to_string(score), 12); }
+std::string DetailStamp(int64_t stamp) { return StampDate(stamp) + ", " + StampTime(stamp); }
 
 __int128 GraphHeight(int64_t score, int32_t tableMax) {
   return static_cast<__int128>(score) * kGraphHeight / (tableMax == 0 ? 1 : tableMax);

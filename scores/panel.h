@@ -2,6 +2,7 @@
 // rows and detail box, for the local list (Graph) or the online one (AltGraph).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "scores/scores.h"
 
@@ -24,6 +25,10 @@ int32_t ScorePanel(ScoreList& list, int32_t x, int32_t width, int32_t mode, int3
 // 25 of the table (highest score first, newer first among equals) and
 // returns the table maximum (the low 32 bits of the best score, at least 1).
 int32_t RankTable(const ScoreList& list, int32_t mode, int32_t level, int32_t flags);
+// Texts of a table row and of the detail box's time line.
+std::string RowName(const std::string& name);      // first 24 characters
+std::string RowScore(int64_t score);               // last 12 of 12 zeros + the score
+std::string DetailStamp(int64_t stamp);            // "dd-mm-yyyy, hh:mm:ss"
 // Height of a history point above the bottom line: score x 150 / tableMax,
 // truncated, without overflow for any 64-bit score.
 __int128 GraphHeight(int64_t score, int32_t tableMax);

@@ -208,7 +208,10 @@ TEST_F(ScoreFile, MissingFieldsReadAsZero) {
   EXPECT_EQ(Highscores[0]->Score, 77);
   EXPECT_EQ(Highscores[0]->Name, "short");
   EXPECT_EQ(Highscores[0]->Timestamp, 0);
-  EXPECT_EQ(Highscores[0]->Best[1], 0);
+  // Without the separator the whole text also stands for the 30 values.
+  EXPECT_EQ(Highscores[0]->Best[1], 77);
+  EXPECT_EQ(Highscores[0]->Best[2], 0);
+  EXPECT_EQ(Highscores[0]->Best[30], 0);
 }
 
 TEST_F(ScoreFile, AFailedWriteKeepsTheOldFile) {

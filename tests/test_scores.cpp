@@ -63,7 +63,9 @@ TEST(ScoreList, SortIsStableNewestFirst) {
   SortScores(big);
   for (size_t i = 1; i < big.size(); i++) {
     ASSERT_GE(big[i - 1]->Timestamp, big[i]->Timestamp);
-    if (big[i - 1]->Timestamp == big[i]->Timestamp) ASSERT_LT(big[i - 1]->Score, big[i]->Score);
+    if (big[i - 1]->Timestamp == big[i]->Timestamp) {
+      ASSERT_LT(big[i - 1]->Score, big[i]->Score);
+    }
   }
 }
 
