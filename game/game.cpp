@@ -157,7 +157,7 @@ int32_t GameSetup() {
   return 0;
 }
 
-int32_t GameFrame() {
+void GameFrameBody() {
   FrameHead();
   ObstacleSweep();
   HitSequenceStep();
@@ -179,6 +179,10 @@ int32_t GameFrame() {
   }
   ReloadStep();
   ReleaseLatches();
+}
+
+int32_t GameFrame() {
+  GameFrameBody();
   // The frame that ends the game, or one that may open the pause screen (and
   // so end in Quit), is kept to lie under "Game Over".
   if (endcode != 0 || key(EscapeKey)) KeepFrame();
