@@ -8,7 +8,9 @@ namespace {
 const char* const kSeparator = "-=-=--=-=-=-=-=-=-=-=-";
 
 // Slots 1 to 31 in order. The fonts named here are the faces shipped in
-// Files/Common/ under the file names the media loader opens.
+// Files/Common/ under the file names the media loader opens (FONTS.txt
+// there): the main family's two files, the second family and the display
+// face, in that order.
 const char* const kAboutLines[] = {
     "A Game by Tolvern",
     "www.tolvern.example",
@@ -29,17 +31,17 @@ const char* const kAboutLines[] = {
     "using Tolvern's Framework",
     "",
     "Graphics",
+    "Font : DejaVu Sans by Stepan Roh",
     "Font : Comic Neue by Craig Rozynski",
     "Font : League Spartan by Micah Rich",
-    "Font : Lobster by Pablo Impallari",
-    "Font : Jura by Daniel Johnson",
+    "Font : Lobster Two by Pablo Impallari",
     "All other graphics by Tolvern",
     "",
     "Music/SFX by Tolvern",
     "",
     "Additional Sound Effects",
     "created using",
-    "the game's own sound tools,",
+    "the game's own synthesiser,",
     "written for this game",
 };
 
