@@ -316,3 +316,22 @@ TEST_F(Game, GameEndEntersAScoreRecord) {
   EXPECT_GT(r.Timestamp, 0);
   GameMode = 1;
 }
+
+TEST_F(Game, GameOverLiesOverTheLastFrameOfPlay) {
+  ASSERT_TRUE(PlatOpenDisplay(640, 480, 0, 60));
+  PlatSetVirtualRes(1280, 960);
+  Start(1);
+  lives = 0;
+  sheephit = 29;
+  ASSERT_EQ(GameFrame(), 1);
+  // Whatever the back buffer holds after the last flip, the end screen shows
+  // the kept frame: the dark panel across the bottom (grey 0.12 x 255 over
+  // the black field) and the black field above it.
+  PlatCls();
+  GameEnd();
+  const int pm = PlatGrabPixmap(0, 0, 640, 480);
+  EXPECT_NEAR(static_cast<int>(PlatReadPixel(pm, 40, 470) & 0xFF), 31, 3);
+  EXPECT_EQ(PlatReadPixel(pm, 40, 100) & 0xFFFFFF, 0u);
+  PlatFreePixmap(pm);
+  PlatCloseDisplay();
+}
