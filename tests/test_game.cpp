@@ -13,6 +13,7 @@
 #include "framework/globals.h"
 #include "game/game.h"
 #include "game/level.h"
+#include "game/levelend.h"
 #include "game/packs.h"
 #include "game/pending_textentry.h"
 #include "game/progress.h"
@@ -334,4 +335,21 @@ TEST_F(Game, GameOverLiesOverTheLastFrameOfPlay) {
   EXPECT_EQ(PlatReadPixel(pm, 40, 100) & 0xFFFFFF, 0u);
   PlatFreePixmap(pm);
   PlatCloseDisplay();
+}
+
+TEST(LevelEnd, TitlesAndPayoutSteps) {
+  struct Title {
+    int32_t level;
+    std::string text;
+  } titles[] = {{1, "World 1-A"}, {5, "World 1-E"}, {6, "World 2-A"}, {100, "World 20-E"}};
+  for (const Title& t : titles) EXPECT_EQ(LevelTitle(t.level), t.text);
+  struct Pay {
+    int32_t bonus, payout, left;
+  } pays[] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 3, 0}, {5, 3, 2}, {6, 6, 0},
+              {9, 6, 3}, {10, 10, 0}, {999, 10, 989}};
+  for (const Pay& p : pays) {
+    int32_t b = p.bonus;
+    EXPECT_EQ(TakePayout(b), p.payout) << p.bonus;
+    EXPECT_EQ(b, p.left) << p.bonus;
+  }
 }
