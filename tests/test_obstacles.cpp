@@ -149,9 +149,6 @@ TEST_F(Obstacles, StandardHitTestBoundsAreStrict) {
   }
   endwait = 0;
   // The worked pair: px 300.5, points at 315 and 316.
-  Grid[20 * GridFields + GKind] = 0;
-  Put(19, 30, 0, 0, 0);
-  Grid[19 * GridFields + GPivot] = 256;  // (304, 248)
   Sheep(300.5f, 249);
   objX = 315;
   objY = 248;
@@ -874,10 +871,11 @@ TEST_F(Obstacles, SpokeWheelRingsSpinAndAxisRounding) {
   EXPECT_EQ(draws.size(), 7u);
   // Base angles at speed 3 from 0: 0, 0, 8, 8, 8, 16, 16, 24.
   Put(10, 17, 3, 16, 0);
-  const int32_t base[] = {0, 0, 8, 8, 8, 16, 16, 24};
-  for (int32_t b : base) {
+  // Ring 16, spoke 0: x 160 + 16 sin(base angle).
+  const int32_t x[] = {160, 160, 162, 162, 162, 164, 164, 166};
+  for (int32_t want : x) {
     Run(10);
-    EXPECT_EQ(draws[1].x, Coord(160 + DSin(static_cast<float>(b)) * 16));
+    EXPECT_EQ(draws[1].x, want);
   }
   // Phase 100 with spin 3: every ball turned by -300.
   int32_t* r = Put(10, 16, 0, 16, 100);
@@ -975,11 +973,6 @@ TEST_F(Obstacles, PostBallHeightsAndPieces) {
 }
 
 // ----------------------------------------------------- drops (20, 21)
-
-struct DropRun {
-  int frames;
-  int32_t phase, y;
-};
 
 TEST_F(Obstacles, DropBlockLandings) {
   const struct {
