@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
+#include "framework/frame.h"
 #include "framework/globals.h"
 #include "game/game.h"
 #include "game/level.h"
@@ -304,7 +305,10 @@ TEST_F(Game, GameEndEntersAScoreRecord) {
   endcode = 99;
   Highscores.clear();
   MyName = "Tester";
+  // The name entry runs frames until Enter: tap it after every frame.
+  FrameObserver = [] { PlatScriptKeyTap(13); };
   EXPECT_EQ(GameEnd(), 0);
+  FrameObserver = nullptr;
   EXPECT_EQ(InGame, 0);
   ASSERT_EQ(Highscores.size(), 1u);
   const Scores& r = *Highscores.front();
