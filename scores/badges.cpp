@@ -4,7 +4,7 @@
 #include "framework/helpers.h"
 #include "framework/sound.h"
 #include "platform/audio.h"
-#include "scores/pending_game.h"
+#include "game/game.h"
 #include "framework/media.h"
 #include "settings/tables.h"
 

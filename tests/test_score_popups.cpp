@@ -13,7 +13,7 @@
 #include "platform/audio.h"
 #include "platform/video.h"
 #include "scores/badges.h"
-#include "scores/pending_game.h"
+#include "game/game.h"
 #include "scores/popups.h"
 #include "settings/tables.h"
 #include "framework/media.h"
