@@ -4,6 +4,7 @@
 # Needs python3, rsvg-convert (librsvg2-bin), oggenc (vorbis-tools), ImageMagick
 # and the font packages listed in tools/deps.sh. A re-run writes the same files.
 set -e
+export PYTHONDONTWRITEBYTECODE=1
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 ART="$ROOT/tools/art"
 DATA="$ROOT/data"
