@@ -357,3 +357,21 @@ TEST(LevelEnd, TitlesAndPayoutSteps) {
     EXPECT_EQ(b, p.left) << p.bonus;
   }
 }
+
+TEST_F(Game, EditorFramesHaveNoBonusLivesOrLevelEnd) {
+  WriteAll("../../Levels/My Levels.txt", MakePack({{1, Hazard}}));
+  GameMode = 0;
+  Start(1);
+  PlatScriptKey(LeftKey, true);
+  RunUntil([] { return sheephit != 0; });
+  RunUntil([] { return sheephit == 0; });
+  EXPECT_EQ(lives, 3);
+  EXPECT_EQ(endcode, 0);
+  EXPECT_EQ(bonus, 999);
+  px = 1.0f;
+  for (int i = 0; i < 30; i++) GameFrame();
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(endwait, 0);
+  EXPECT_TRUE(Messages().empty());
+  GameMode = 1;
+}
