@@ -349,3 +349,76 @@ TEST_F(Panel, RowAndDetailTexts) {
   const int64_t stamp = ((((int64_t(2026) * 12 + 12) * 31 + 14) * 24 + 13) * 60 + 5) * 60 + 9;
   EXPECT_EQ(DetailStamp(stamp), "14-12-2026, 13:05:09");
 }
+
+namespace {
+
+uint32_t Px(int x, int y) {
+  const int pm = PlatGrabPixmap(x, y, 1, 1);
+  const uint32_t c = PlatReadPixel(pm, 0, 0) & 0xFFFFFF;
+  PlatFreePixmap(pm);
+  return c;
+}
+
+// Pixels of a region that differ from a colour.
+int CountOther(int x0, int y0, int w, int h, uint32_t colour) {
+  const int pm = PlatGrabPixmap(x0, y0, w, h);
+  int n = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) n += (PlatReadPixel(pm, x, y) & 0xFFFFFF) != colour;
+  PlatFreePixmap(pm);
+  return n;
+}
+
+// The same panel on the offscreen renderer, read back pixel by pixel.
+class PanelPixels : public Panel {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
+    PlatSetVirtualRes(1280, 960);
+  }
+  int32_t DrawOn(int32_t mode) {
+    PlatCls();
+    return ScorePanel(mode < 0 ? AltScores : Highscores, kX, kW, mode, 1, 0, 1);
+  }
+};
+
+}  // namespace
+
+TEST_F(PanelPixels, DetailBoxAndItsCompletionMark) {
+  auto r = Rec(1, 10);
+  Highscores = {r};
+  HoldMe = 1001;
+  const int boxY = VScrh - 729;
+  const uint32_t grey = Px(kX + 300, boxY + 70);
+  EXPECT_EQ(grey, 0u);  // nothing drawn yet
+  DrawOn(1);
+  const uint32_t box = Px(kX + 300, boxY + 70);
+  EXPECT_NE(box, 0u);
+  EXPECT_EQ((box >> 16) & 255, box & 255);  // white at 0.6 over black: a grey
+  const int markY = VScrh - 679 - 8;
+  EXPECT_EQ(CountOther(kX + 9, markY, 100, 16, box), 0);
+  r->Best[30] = 2;
+  DrawOn(1);
+  EXPECT_EQ(CountOther(kX + 9, markY, 100, 16, box), 0);
+  r->Best[30] = 1;
+  DrawOn(1);
+  EXPECT_GT(CountOther(kX + 9, markY, 100, 16, box), 20);
+
+  AltScores = {Rec(1, 10, 1, -2)};
+  DrawOn(-2);
+  EXPECT_EQ(Px(kX + 300, boxY + 70), (125u << 16) | (180u << 8) | 125u);
+}
+
+TEST_F(PanelPixels, HistoryLineJoinsTheBestAndTheZeroPoint) {
+  Highscores = {Rec(2, 100), Rec(1, 0)};
+  DrawOn(1);
+  // Best point at (1256, VScrh - 160), zero point at (1238, VScrh - 10); the
+  // line between them takes the older point's colour (255, 80, 80) and
+  // passes the middle height near x 1247.
+  const uint32_t red = 0xFF5050;
+  EXPECT_LT(CountOther(1245, VScrh - 85, 4, 1, red), 4);
+  EXPECT_EQ(CountOther(1230, VScrh - 85, 14, 1, red), 14);
+  EXPECT_EQ(CountOther(1250, VScrh - 85, 14, 1, red), 14);
+  // The graph's top line runs in dark blue across the panel.
+  EXPECT_LT(CountOther(kX + 50, VScrh - 161, 1, 2, 0x000050), 2);
+}
