@@ -9,12 +9,10 @@
 #include "game/game.h"
 #include "game/level.h"
 #include "game/loadgame.h"
+#include "game/obstacles.h"
 #include "settings/controls.h"
 
 namespace {
-
-// Sine of an angle in degrees, taken in double precision.
-double SinDeg(float angle) { return std::sin(static_cast<double>(angle) * 3.141592653589793 / 180.0); }
 
 bool SlowWorld() { return world == 19 || world == 20; }
 
@@ -43,8 +41,8 @@ void SheepHeight() {
   SetRot(static_cast<float>(7 * sheephit));
   const double jumpAmp = SlowWorld() ? 160.0 : 96.0;
   const double hitAmp = SlowWorld() ? 320.0 : 180.0;
-  const float t = static_cast<float>(249.0 - jumpAmp * SinDeg(pjsin));
-  py = static_cast<float>(t - hitAmp * SinDeg(static_cast<float>(8 * sheephit)));
+  const float t = static_cast<float>(249.0 - jumpAmp * DSin(pjsin));
+  py = static_cast<float>(t - hitAmp * DSin(static_cast<float>(8 * sheephit)));
   if (pjsin > 0.0f) {
     pshow = 7;
     pjsin = pjsin + static_cast<float>(SlowWorld() ? 3 : 8);
