@@ -118,17 +118,20 @@ def head_body():
 
 
 def spike_ring(alpha=1.0):
-    """The turning part: a ring with eight spikes, open in the middle so the face shows."""
+    """The turning part: a steel ring with eight spikes, open in the middle so
+    the face beneath shows; alone it is the chaser's spiked wheel."""
     spikes = []
     for i in range(8):
         a = math.radians(i * 45)
         ca, sa = math.cos(a), math.sin(a)
-        tip = (16 + 15.4 * ca, 16 + 15.4 * sa)
-        l = (16 + 9 * ca - 3 * sa, 16 + 9 * sa + 3 * ca)
-        r = (16 + 9 * ca + 3 * sa, 16 + 9 * sa - 3 * ca)
-        spikes.append(poly([l, tip, r], fill="url(#gSpike)", stroke=INK, stroke_width=0.9, stroke_linejoin="round"))
-    ring = circle(16, 16, 10.2, fill="none", stroke=INK, stroke_width=3.4) + circle(16, 16, 10.2, fill="none", stroke="#c3cbe0", stroke_width=1.8)
-    studs = "".join(circle(16 + 10.2 * math.cos(math.radians(22.5 + 45 * i)), 16 + 10.2 * math.sin(math.radians(22.5 + 45 * i)), 0.8, fill="#ffffff") for i in range(8))
+        tip = (16 + 15.6 * ca, 16 + 15.6 * sa)
+        l = (16 + 8.6 * ca - 4 * sa, 16 + 8.6 * sa + 4 * ca)
+        r = (16 + 8.6 * ca + 4 * sa, 16 + 8.6 * sa - 4 * ca)
+        spikes.append(poly([l, tip, r], fill="url(#gSpike)", stroke=INK, stroke_width=1.1, stroke_linejoin="round"))
+    ring = (circle(16, 16, 10, fill="none", stroke=INK, stroke_width=4.6)
+            + circle(16, 16, 10, fill="none", stroke="#ffcf3a", stroke_width=2.6)
+            + circle(16, 16, 10.6, fill="none", stroke="#fff3b0", stroke_width=0.8))
+    studs = "".join(circle(16 + 10 * math.cos(math.radians(22.5 + 45 * i)), 16 + 10 * math.sin(math.radians(22.5 + 45 * i)), 0.9, fill="#8a5a10") for i in range(8))
     body = "".join(spikes) + ring + studs
     return group(body, opacity=alpha) if alpha < 1 else body
 
