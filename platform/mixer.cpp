@@ -5,6 +5,7 @@
 // PlatMixRender themselves.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/audio.h"
@@ -67,9 +68,23 @@ void SDLCALL Callback(void*, Uint8* stream, int len) {
   RenderLocked(reinterpret_cast<int16_t*>(stream), len / 4);
 }
 
+void Stop() {
+  if (device) SDL_CloseAudioDevice(device);  // waits for the callback to finish
+  device = 0;
+}
+
 bool Start(const std::string&) {
   if (PlatHeadless()) return AudioSimMixerStarts();
   if (!PlatSdlInit(PLAT_SDL_AUDIO)) return false;
+  // The audio thread must be gone before the channel table is destroyed at
+  // exit: make sure the table exists before the exit hook is registered.
+  static bool exitHook = false;
+  if (!exitHook) {
+    AudioLock();
+    AudioChannels();
+    std::atexit(Stop);
+    exitHook = true;
+  }
   SDL_AudioSpec want, have;
   SDL_zero(want);
   want.freq = PLAT_MIX_RATE;
@@ -81,11 +96,6 @@ bool Start(const std::string&) {
   if (!device) return false;
   SDL_PauseAudioDevice(device, 0);
   return true;
-}
-
-void Stop() {
-  if (device) SDL_CloseAudioDevice(device);  // waits for the callback to finish
-  device = 0;
 }
 
 void Nothing(ChannelState&) {}

@@ -25,5 +25,6 @@ int PlayKey(int32_t control, int32_t player);
 // Code of the first held input (keys, then sticks), 0 when none or while F11
 // or F12 is held.
 int32_t GetKey();
-// Short name of a control code ("Z", "Up", "X+", "5" ...).
+// Short name of a control code ("Z", "Up", "X+", "5" ...); "" for codes no
+// input can produce (below 0, 256-299, 500 and above).
 std::string KeyName(int32_t code);
