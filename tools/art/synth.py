@@ -19,9 +19,10 @@ TAU = 2 * math.pi
 C2, C3, C4 = 65.406, 130.813, 261.626
 
 
-def write_wav(name, samples, rate=RATE):
+def write_wav(name, samples, rate=RATE, level=1.0):
+    """16-bit mono WAV, normalised to a common peak and then set to its level."""
     peak = max(1e-9, max(abs(s) for s in samples))
-    gain = 0.89 / peak if peak > 0.89 else 1.0
+    gain = 0.89 * level / peak
     data = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s * gain)) * 32767)) for s in samples)
     with wave.open(name, "wb") as w:
         w.setnchannels(1)
@@ -360,19 +361,23 @@ def accompaniment():
             melodic(f0, "tri", 0.8, 0.1, 0.6, detune=0.005)]
 
 
+# Loudness of the sounds that would stand out at the common peak: hard-edged
+# tones and the cymbals and hats, which sit under the rest of a kit.
+LEVELS = {"012": 0.6, "008": 0.7, "lead1": 0.7, "lead2": 0.7, "accompany6": 0.7,
+          "d1-3": 0.45, "d1-4": 0.5, "d1-8": 0.55, "d2-3": 0.4, "d2-4": 0.45}
+
+
 def main():
     game, jingle_wav = sys.argv[1], sys.argv[2]
     music = os.path.join(game, "music")
     os.makedirs(music, exist_ok=True)
     for num, fn in SFX.items():
-        write_wav(os.path.join(game, "%03d.wav" % num), fn())
-    for n, s in enumerate(drums_a(), 1):
-        write_wav(os.path.join(music, "d1-%d.wav" % n), s)
-    for n, s in enumerate(drums_b(), 1):
-        write_wav(os.path.join(music, "d2-%d.wav" % n), s)
-    for prefix, sounds in (("bass", basses()), ("lead", leads()), ("accompany", accompaniment())):
+        write_wav(os.path.join(game, "%03d.wav" % num), fn(), level=LEVELS.get("%03d" % num, 1.0))
+    kits = (("d1-", drums_a()), ("d2-", drums_b()), ("bass", basses()), ("lead", leads()), ("accompany", accompaniment()))
+    for prefix, sounds in kits:
         for n, s in enumerate(sounds, 1):
-            write_wav(os.path.join(music, "%s%d.wav" % (prefix, n)), s)
+            name = "%s%d" % (prefix, n)
+            write_wav(os.path.join(music, name + ".wav"), s, level=LEVELS.get(name, 1.0))
     write_wav(jingle_wav, jingle(), 44100)
 
 
