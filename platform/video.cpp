@@ -29,6 +29,7 @@ int generation = 0;  // bumped for every new renderer
 int outW = 0, outH = 0;
 int virtW = 1280, virtH = 960;
 int vsyncNow = -1;  // unknown
+bool softwareRenderer = false;
 bool pointerShown = true;
 std::string appTitle;
 DrawState st;
@@ -143,6 +144,8 @@ bool PlatOpenDisplay(int w, int h, int depth, int hz) {
   }
   generation++;
   vsyncNow = -1;
+  SDL_RendererInfo info;
+  softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) {
     outW = w;
     outH = h;
@@ -288,32 +291,82 @@ void VidReleaseTexture(VidTexture& t) {
   t.dirty = true;
 }
 
+namespace {
+
+// Filled shapes draw with a white texel, so they take the blend mode exactly
+// as images do.
+SDL_Texture* WhiteTexture() {
+  static VidTexture white;
+  static const std::vector<uint8_t> pixel = {255, 255, 255, 255};
+  return VidTextureFor(white, pixel, 1, 1, false);
+}
+
+// A long thin quad at an angle is cut into shorter pieces: a software
+// rasteriser scans each triangle's bounding box, which for a diagonal band is
+// most of the screen.
+int Pieces(const VidQuad& q) {
+  if (std::fmod(std::fabs(st.rotation), 90.0f) == 0) return 1;
+  const float w = std::fabs((q.x1 - q.x0) * st.sx), h = std::fabs((q.y1 - q.y0) * st.sy);
+  const float lo = std::min(w, h), hi = std::max(w, h);
+  if (lo <= 0 || hi <= lo * 4) return 1;
+  return static_cast<int>(std::min(64.0f, std::ceil(hi / (lo * 2))));
+}
+
+}  // namespace
+
 void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay) {
   if (!renderer || quads.empty()) return;
+  const bool filled = tex == nullptr;
+  if (filled) tex = WhiteTexture();
+  if (!tex) return;
   const double rad = st.rotation * kPi / 180.0;
   const float c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
   const float kx = ScaleX(), ky = ScaleY();
-  const SDL_Color col{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b),
-                      static_cast<Uint8>(st.alpha * 255.0f + 0.5f)};
+  const Uint8 alpha = static_cast<Uint8>(st.alpha * 255.0f + 0.5f);
+  const SDL_Color col{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b), alpha};
   std::vector<SDL_Vertex> verts;
   std::vector<int> idx;
-  verts.reserve(quads.size() * 4);
-  idx.reserve(quads.size() * 6);
+  auto corner = [&](float lx, float ly, float u, float v) {
+    const float px = lx * st.sx, py = ly * st.sy;
+    const float vx = ax + px * c - py * s, vy = ay + px * s + py * c;
+    float wx = vx * kx, wy = vy * ky;
+    // The software rasteriser truncates positions to whole pixels; rounding
+    // them first keeps edges where they belong (a 45-degree edge exactly).
+    if (softwareRenderer) wx = std::round(wx), wy = std::round(wy);
+    verts.push_back({{wx, wy}, col, {u, v}});
+  };
   for (const VidQuad& q : quads) {
-    const float lx[4] = {q.x0, q.x1, q.x1, q.x0}, ly[4] = {q.y0, q.y0, q.y1, q.y1};
-    const float u[4] = {q.u0, q.u1, q.u1, q.u0}, v[4] = {q.v0, q.v0, q.v1, q.v1};
-    const int base = static_cast<int>(verts.size());
-    for (int i = 0; i < 4; i++) {
-      const float px = lx[i] * st.sx, py = ly[i] * st.sy;
-      const float vx = ax + px * c - py * s, vy = ay + px * s + py * c;
-      verts.push_back({{vx * kx, vy * ky}, col, {u[i], v[i]}});
+    const int n = Pieces(q);
+    const bool alongX = std::fabs((q.x1 - q.x0) * st.sx) >= std::fabs((q.y1 - q.y0) * st.sy);
+    for (int i = 0; i < n; i++) {
+      const float a = static_cast<float>(i) / n, b = static_cast<float>(i + 1) / n;
+      VidQuad p = q;
+      if (alongX) {
+        p.x0 = q.x0 + (q.x1 - q.x0) * a, p.x1 = q.x0 + (q.x1 - q.x0) * b;
+        p.u0 = q.u0 + (q.u1 - q.u0) * a, p.u1 = q.u0 + (q.u1 - q.u0) * b;
+      } else {
+        p.y0 = q.y0 + (q.y1 - q.y0) * a, p.y1 = q.y0 + (q.y1 - q.y0) * b;
+        p.v0 = q.v0 + (q.v1 - q.v0) * a, p.v1 = q.v0 + (q.v1 - q.v0) * b;
+      }
+      const int base = static_cast<int>(verts.size());
+      corner(p.x0, p.y0, p.u0, p.v0);
+      corner(p.x1, p.y0, p.u1, p.v0);
+      corner(p.x1, p.y1, p.u1, p.v1);
+      corner(p.x0, p.y1, p.u0, p.v1);
+      for (int t : {0, 1, 2, 0, 2, 3}) idx.push_back(base + t);
     }
-    const int tri[6] = {0, 1, 2, 0, 2, 3};
-    for (int t : tri) idx.push_back(base + t);
   }
-  const SDL_BlendMode mode = SdlBlend(st.blend);
-  if (tex) SDL_SetTextureBlendMode(tex, mode);
-  SDL_SetRenderDrawBlendMode(renderer, mode);
+  // An opaque fill blends to its own colour, so it is drawn as a plain fill
+  // without blending: the same pixels and much cheaper in software. Every
+  // other fill goes through the white texel, which honours each blend mode.
+  const int mode = filled && alpha == 255 && st.blend == PLAT_BLEND_ALPHA ? PLAT_BLEND_SOLID : st.blend;
+  if (filled && mode == PLAT_BLEND_SOLID) {
+    tex = nullptr;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    for (SDL_Vertex& v : verts) v.color.a = 255;  // solid: alpha plays no part
+  } else {
+    SDL_SetTextureBlendMode(tex, SdlBlend(mode));
+  }
   SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
@@ -335,7 +388,7 @@ int64_t PlatMemoryInUse() { return bytesHeld; }
 
 void PlatDrawRect(float x, float y, float w, float h) {
   if (!(w > 0) || !(h > 0)) return;
-  VidDrawQuads(nullptr, {{0, 0, w, h, 0, 0, 0, 0}}, x, y);
+  VidDrawQuads(nullptr, {{0, 0, w, h, 0, 0, 1, 1}}, x, y);
 }
 
 void PlatDrawLine(float x1, float y1, float x2, float y2) {
@@ -352,7 +405,7 @@ void PlatDrawLine(float x1, float y1, float x2, float y2) {
   const float sx = st.sx, sy = st.sy;
   const float stretched = std::sqrt(dx * sx * dx * sx + dy * sy * dy * sy);
   st.sx = st.sy = 1;
-  VidDrawQuads(nullptr, {{0, -0.5f, stretched, 0.5f, 0, 0, 0, 0}}, x1, y1);
+  VidDrawQuads(nullptr, {{0, -0.5f, stretched, 0.5f, 0, 0, 1, 1}}, x1, y1);
   st.sx = sx;
   st.sy = sy;
   st.rotation = saved;
