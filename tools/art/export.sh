@@ -43,9 +43,9 @@ cp "$ART/FONTS.txt" "$COMMON/FONTS.txt"
 # The template level pack.
 python3 "$ART/blank_pack.py" "$GAME/blank.txt"
 
-# The contact sheet for reviewing the art.
+# The contact sheet for reviewing the art (256 colours are plenty for that).
 python3 "$ART/contact.py" "$DATA" "$WORK/contact.svg"
 rsvg-convert "$WORK/contact.svg" -o "$WORK/raw.png"
 convert "$WORK/raw.png" -strip -define png:exclude-chunks=date,time \
-  -define png:compression-level=9 "PNG24:$ART/contact-sheet.png"
+  -dither None -colors 255 -define png:compression-level=9 "PNG8:$ART/contact-sheet.png"
 echo "export.sh: done"
