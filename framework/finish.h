@@ -1,0 +1,7 @@
+// The one way the program ends: saves what must survive the run, shows the
+// closing screen and waits for the player to let go and then press
+// something.
+#pragma once
+
+// Never returns; the program ends with status 0.
+[[noreturn]] void Finish();

@@ -1,0 +1,5 @@
+// Temporary: the settings panel's frame until settings/panel.h exists.
+#pragma once
+#include <cstdint>
+
+int32_t Option();

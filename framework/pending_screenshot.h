@@ -1,0 +1,5 @@
+// Temporary: screenshots until framework/screenshot.h exists.
+#pragma once
+#include <cstdint>
+
+int32_t SaveScreenshot();
