@@ -98,6 +98,25 @@ TEST_F(MediaFiles, EveryFrameTheGameDrawsHasAPicture) {
   }
 }
 
+TEST_F(MediaFiles, TheSheepFacesLeftTheWayItWalks) {
+  // The dark head stands at the left end of the pale wool: the dark pixels
+  // above the legs lie mostly in the left half of each walk pose.
+  int pm = PlatLoadPixmap(kGame + "gfx_01.png");
+  ASSERT_NE(pm, 0);
+  for (int f = 0; f < 4; ++f) {
+    long sum = 0, count = 0;
+    for (int y = 6; y < 22; ++y)
+      for (int x = 0; x < 32; ++x) {
+        uint32_t p = PlatReadPixel(pm, f * 32 + x, y);
+        int luma = (3 * int((p >> 16) & 255) + 6 * int((p >> 8) & 255) + int(p & 255)) / 10;
+        if ((p >> 24) > 200 && luma < 110) sum += x, ++count;
+      }
+    ASSERT_GT(count, 0) << "frame " << f;
+    EXPECT_LT(double(sum) / count, 14.0) << "frame " << f;
+  }
+  PlatFreePixmap(pm);
+}
+
 struct Single {
   std::string path;
   int w, h;  // 0: any size
