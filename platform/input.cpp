@@ -179,7 +179,8 @@ void Handle(const SDL_Event& e) {
       int b = MouseSlot(e.button.button);
       if (!b) break;
       bool isDown = e.type == SDL_MOUSEBUTTONDOWN;
-      TakePointer(e.button.windowID, e.button.x, e.button.y);
+      // Scripted clicks happen wherever the scripted pointer already is.
+      if (e.button.windowID != kScriptWindow) TakePointer(e.button.windowID, e.button.x, e.button.y);
       if (isDown && !s.mouseDown[b]) s.mouseHits[b]++;
       s.mouseDown[b] = isDown ? 1 : 0;
       break;
@@ -330,8 +331,6 @@ void PlatScriptMouseButton(int button, bool down) {
   e.button.button = kSdlButton[button];
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.button.clicks = 1;
-  e.button.x = static_cast<Sint32>(In().mouseX);
-  e.button.y = static_cast<Sint32>(In().mouseY);
   Push(e);
 }
 

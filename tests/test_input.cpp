@@ -139,8 +139,11 @@ TEST_F(InputTest, TypedCharactersKeepLatin1OnlyAndQueueAtMost256) {
 
 TEST_F(InputTest, MouseButtonsPositionAndHits) {
   PlatScriptMouseMove(640, 480);
+  PlatScriptMouseButton(1, true);  // scripted before the move was taken in
+  PlatScriptMouseButton(1, false);
   EXPECT_EQ(PlatMouseX(), 640);
   EXPECT_EQ(PlatMouseY(), 480);
+  EXPECT_EQ(PlatMouseHit(1), 1);
   PlatScriptMouseButton(1, true);
   PlatScriptMouseButton(2, true);
   EXPECT_EQ(PlatMouseDown(1), 1);
