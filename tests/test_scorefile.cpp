@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -226,4 +228,47 @@ TEST_F(ScoreFile, AFailedWriteKeepsTheOldFile) {
   std::filesystem::permissions(tmp.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadAll("nuscores.dat"), "old");
   EXPECT_NE(Log().find("could not be written"), std::string::npos);
+}
+
+// Helpers for the end-to-end score test, run only when it asks for them:
+// PELMORA_SCOREFILE_WRITE=<folder> writes a score file of 30 recorded games
+// into that folder; PELMORA_SCOREFILE_LIST=<folder> prints the records of the
+// score file there, one "name|score|world|mode|quit" line each, newest first.
+TEST(ScoreFileTool, WriteThirtyGames) {
+  const char* folder = std::getenv("PELMORA_SCOREFILE_WRITE");
+  if (!folder) GTEST_SKIP() << "only for the end-to-end test";
+  const std::string previous = PlatCurrentDir();
+  ASSERT_TRUE(PlatChangeDir(folder));
+  Highscores.clear();
+  RegName = RegPass = "";
+  const int64_t base = ((((int64_t(2026) * 12 + 11) * 31 + 1) * 24 + 9) * 60) * 60;
+  for (int i = 1; i <= 30; i++) {
+    auto r = std::make_shared<Scores>();
+    r->Name = "Shepherd " + std::to_string(i);
+    r->Score = (i * 7919) % 20000 + 500;
+    r->Timestamp = base + int64_t(i) * 86400 + i * 61;
+    r->Level = 1;
+    r->GameMode = 1;
+    r->Best[30] = i % 5 == 0;
+    Highscores.push_back(r);
+  }
+  SaveScores();
+  Highscores.clear();
+  PlatChangeDir(previous);
+}
+
+TEST(ScoreFileTool, ListRecords) {
+  const char* folder = std::getenv("PELMORA_SCOREFILE_LIST");
+  if (!folder) GTEST_SKIP() << "only for the end-to-end test";
+  const std::string previous = PlatCurrentDir();
+  ASSERT_TRUE(PlatChangeDir(folder));
+  Highscores.clear();
+  ForgetScoresLoaded();
+  LoadScores();
+  for (const ScoreRef& r : Highscores)
+    std::printf("record: %s|%lld|%d|%d|%d\n", r->Name.c_str(), static_cast<long long>(r->Score), r->Level,
+                r->GameMode, r->Quit);
+  Highscores.clear();
+  ForgetScoresLoaded();
+  PlatChangeDir(previous);
 }
