@@ -1,5 +1,6 @@
 // The audio layer's front: the registry of named drivers, the current driver,
 // sound and channel handles. Driver-specific work goes through DriverOps.
+#include <atomic>
 #include <cctype>
 #include <map>
 
@@ -35,6 +36,16 @@ AudioState& A() {
   return a;
 }
 
+// Whether the mixer is current, for the audio thread, which must not look
+// at the registry while the game thread changes it.
+std::atomic<bool> mixerCurrent{false};
+
+void SetCurrent(int index) {
+  AudioState& a = A();
+  a.current = index;
+  mixerCurrent = index >= 0 && a.drivers[index].ops == &kMixerDriver;
+}
+
 void Register(const std::string& name, const DriverOps* ops, const std::string& device = "") {
   A().drivers.push_back({name, ops, device});
 }
@@ -44,7 +55,7 @@ void Register(const std::string& name, const DriverOps* ops, const std::string& 
 void Build() {
   AudioState& a = A();
   a.drivers.clear();
-  a.current = -1;
+  SetCurrent(-1);
   a.enableResult = -1;
   Register("Null", &kNullDriver);
   Register(std::string(PlatMixerName) + " CoreAudio", &kMixerDriver);
@@ -89,7 +100,7 @@ void ShutDownCurrent() {
     for (auto& s : a.sounds) ops.release(*s.second);
   }
   ops.stop();
-  a.current = NullIndex();
+  SetCurrent(NullIndex());
 }
 
 // With no driver set, the first sound or channel makes the mixer current, or
@@ -97,7 +108,7 @@ void ShutDownCurrent() {
 void DefaultDriver() {
   AudioState& a = Ready();
   if (a.current >= 0) return;
-  if (!PlatSetAudioDriver(PlatMixerName)) a.current = NullIndex();
+  if (!PlatSetAudioDriver(PlatMixerName)) SetCurrent(NullIndex());
 }
 
 ChannelState* Find(int channel) {
@@ -125,11 +136,11 @@ bool PlatAudioDriverExists(const std::string& name) {
 bool PlatSetAudioDriver(const std::string& name) {
   AudioState& a = Ready();
   ShutDownCurrent();
-  a.current = NullIndex();
+  SetCurrent(NullIndex());
   for (int i = static_cast<int>(a.drivers.size()) - 1; i >= 0; i--) {
     if (!SameName(a.drivers[i].name, name)) continue;
     if (!a.drivers[i].ops->start(a.drivers[i].device)) return false;
-    a.current = i;
+    SetCurrent(i);
     return true;
   }
   return false;
@@ -316,10 +327,7 @@ void PlatSetChannelRate(int channel, float rate) {
 bool AudioSimMixerStarts() { return A().system.mixerStarts; }
 bool AudioSimOpenALStarts() { return A().system.openalStarts; }
 
-bool AudioDriverIsMixer() {
-  AudioState& a = A();
-  return a.ready && a.current >= 0 && a.drivers[a.current].ops == &kMixerDriver;
-}
+bool AudioDriverIsMixer() { return mixerCurrent; }
 
 void PlatAudioReset(const PlatAudioSystem& system) {
   ShutDownCurrent();
