@@ -167,43 +167,43 @@ THEMES = [
     dict(name="meadow", sky=["#6ab8f5", "#a8dcff", "#e4f6ff"], sun=("sun", 380, 62, 26, "#fff27a"),
          clouds="#ffffff", far=("#9ed8a0", 176, [(1, 14), (3, 8), (5, 3)]), mid=("#6cc36c", 212, [(2, 12), (4, 6), (7, 2)]),
          props=("tree", 9), pal=dict(trunk="#8a5a3a", leaf=["#3f9f4f", "#52b05a", "#2f8a4a"], ink="#2b4a38"),
-         ground=["#74c94a", "#b4ea6e", "#a06c44", "#8a5a38", "#c8a070"]),
+         ground=["#74c94a", "#b4ea6e", "#a06c44", "#dcb488", "#f0d8b0"]),
     dict(name="seaside", sky=["#4ab4ec", "#9ee0ff", "#fff4d8"], sun=("sun", 110, 58, 24, "#fff6a0"),
          clouds="#ffffff", sea=("#2aa0d4", 190), far=("#7cc88a", 182, [(1, 10), (2, 6), (6, 2)]), mid=None,
          props=("palm", 5), pal=dict(trunk="#c89a5a", leaf=["#3aa860"], ink="#2b4a38"),
-         ground=["#f2d48a", "#fff0bc", "#e2b46a", "#c9964f", "#fff6e0"]),
+         ground=["#f2d48a", "#fff0bc", "#e2b46a", "#f6e0b0", "#fff8ec"]),
     dict(name="autumn", sky=["#ff9e5a", "#ffd296", "#fff2cc"], sun=("sun", 260, 120, 34, "#fff0b0"),
          clouds="#fff4e4", far=("#e09458", 170, [(1, 12), (2, 8), (5, 3)]), mid=("#bf6a3c", 206, [(2, 10), (3, 6), (8, 2)]),
          props=("tree", 10), pal=dict(trunk="#5e3a2a", leaf=["#e8642a", "#f2a63a", "#c8402a", "#e8c040"], ink="#4a2820"),
-         ground=["#d08a3a", "#f6bc58", "#7a4a30", "#5e3828", "#e07a3a"]),
+         ground=["#d08a3a", "#f6bc58", "#7a4a30", "#cc9a70", "#f0b070"]),
     dict(name="highlands", sky=["#6cc4d4", "#b8ece6", "#f2fff0"], sun=None, streaks=True,
          clouds="#ffffff", far=("#86c8a8", 168, [(1, 16), (2, 9), (4, 4)]), mid=("#5cae82", 208, [(1, 8), (3, 7), (6, 3)]),
          props=("windmill", 3), pal=dict(trunk="#8a6a48", leaf=["#5aa880"], ink="#2b3e40"),
-         ground=["#7ccf66", "#c8f08a", "#8a6a48", "#6e5238", "#b8a070"]),
+         ground=["#7ccf66", "#c8f08a", "#8a6a48", "#ccb896", "#ece0c4"]),
     dict(name="canyon", sky=["#ffbf78", "#ffe2aa", "#fff6dc"], sun=("sun", 160, 70, 40, "#fffbe0"),
          clouds="#fff8ea", mesa=True, far=("#eca070", 150, [(1, 10), (2, 6)]), mid=("#cc6e4c", 196, [(1, 8), (3, 5)]),
          props=("cactus", 6), pal=dict(trunk="#8a5a3a", leaf=["#4f9a5a"], ink="#3a2a2a"),
-         ground=["#e8a05a", "#ffca84", "#c07040", "#a05a34", "#f0c090"]),
+         ground=["#e8a05a", "#ffca84", "#c07040", "#eab888", "#fde0c0"]),
     dict(name="snowpeaks", sky=["#90c8f8", "#cfeaff", "#f2faff"], sun=("sun", 430, 50, 20, "#fffef0"),
          clouds="#ffffff", peaks=True, far=("#aab8e0", 120, [(2, 30), (3, 18), (5, 8)]), mid=("#e4eefc", 200, [(2, 10), (5, 5)]),
          props=("pine", 8), pal=dict(trunk="#5a4030", leaf=["#3c7a66"], ink="#23403a", snow=True),
-         ground=["#f2f7ff", "#ffffff", "#b4d4f0", "#8eb0d8", "#dfefff"]),
+         ground=["#f2f7ff", "#ffffff", "#b4d4f0", "#e2effa", "#ffffff"]),
     dict(name="nighthills", sky=["#1c1848", "#362c74", "#6a4c98"], sun=("moon", 120, 60, 22, "#fff6d0"), night=True,
          clouds="#6a5aa8", far=("#3a3270", 170, [(1, 12), (2, 8), (5, 3)]), mid=("#4a3f86", 208, [(2, 10), (4, 5)]),
          props=("house", 5), pal=dict(trunk="#3a2f48", leaf=["#8a7ab8", "#6a8ab8", "#b87a9a"], ink="#1a1634"),
-         ground=["#3f6a5a", "#6a9a7a", "#3a2f48", "#2e2540", "#8a80b0"]),
+         ground=["#3f6a5a", "#6a9a7a", "#3a2f48", "#9488b4", "#c4bce0"]),
     dict(name="volcano", sky=["#5a2236", "#b0443a", "#ff9050"], sun=None, embers=True, volcano=True,
          clouds="#7a3a40", far=("#5a3040", 176, [(1, 8), (3, 4)]), mid=("#7a3a3a", 210, [(2, 8), (5, 4)]),
          props=("spire", 7), pal=dict(trunk="#3a2430", leaf=["#6a3a44"], ink="#2a1620"),
-         ground=["#5a4048", "#a86a56", "#4a3038", "#3a2430", "#ff6a2a"]),
+         ground=["#5a4048", "#a86a56", "#4a3038", "#b07a74", "#ff8a4a"]),
     dict(name="candy", sky=["#ffb8e0", "#ffdcf0", "#fff4fa"], sun=("sun", 300, 56, 24, "#fff6b0"),
          clouds="#ffe8f6", far=("#ffaed2", 172, [(1, 12), (3, 6), (6, 3)]), mid=("#c8a2ff", 210, [(2, 9), (4, 5)]),
          props=("lollipop", 8), pal=dict(trunk="#fff", leaf=["#ff5a8a", "#5ac8ff", "#ffd23a", "#7ad86a"], ink="#5a2a4a"),
-         ground=["#ff8ac0", "#ffffff", "#c88a5a", "#f0d0a0", "#ffe0f0"]),
+         ground=["#ff8ac0", "#ffffff", "#c88a5a", "#f4dab0", "#ffe0f0"]),
     dict(name="skyrealm", sky=["#24186a", "#5a3ab0", "#b478e4"], sun=("planet", 400, 70, 30, "#ffb46a"), night=True,
          clouds="#c8a8ff", far=("#7a5ac8", 176, [(1, 10), (2, 7), (5, 3)]), mid=("#5a48a8", 210, [(2, 8), (4, 4)]),
          props=("crystal", 6), pal=dict(trunk="#3a2a7a", leaf=["#7fe8ff", "#c8a0ff", "#ff9ae0"], ink="#1e1650"),
-         ground=["#6a4ab8", "#b8a0ff", "#3a2a7a", "#2a2060", "#7fe8ff"]),
+         ground=["#6a4ab8", "#b8a0ff", "#3a2a7a", "#a090d8", "#9ff0ff"]),
 ]
 
 
@@ -287,11 +287,14 @@ def lower(t, k):
     rnd = random.Random(2000 + k)
     top, lip, soil1, soil2, speck = t["ground"]
     p = "b%d" % k
-    defs = lin_grad(p + "soil", [(0, soil1), (1, soil2)], 0, 0, 0, 1)
+    # the soil pales with depth, so the status lines drawn over the lower
+    # screen stay readable in every world
+    defs = lin_grad(p + "soil", [(0, soil1), (0.3, soil1), (0.75, soil2), (1, soil2)], 0, 0, 0, 1)
     body = [rect(0, 0, W, H, fill="url(#%ssoil)" % p)]
-    # strata
-    for j, y in enumerate((70, 128, 190)):
-        body.append(ridge(wave(300 + k * 7 + j, y, [(2, 5), (5, 3)]), soil2, opacity=0.35 + 0.15 * j))
+    for j, y in enumerate((60, 112, 170, 224)):
+        pts = wave(300 + k * 7 + j, y, [(2, 5), (5, 3)])
+        d = "M" + " L".join("%s %s" % (f(x), f(yy)) for x, yy in pts)
+        body.append(path(d, fill="none", stroke=soil1, stroke_width=3, opacity=0.35))
     # buried pebbles and bits
     for i in range(38):
         x, y = rnd.uniform(0, W), rnd.uniform(30, 240)
