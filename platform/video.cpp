@@ -293,6 +293,16 @@ void VidReleaseTexture(VidTexture& t) {
 
 namespace {
 
+// A point given relative to an anchor, scaled and rotated about it by the
+// drawing state, in window pixels.
+void ToWindow(float lx, float ly, float ax, float ay, float& wx, float& wy) {
+  const double rad = st.rotation * kPi / 180.0;
+  const float c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
+  const float px = lx * st.sx, py = ly * st.sy;
+  wx = (ax + px * c - py * s) * ScaleX();
+  wy = (ay + px * s + py * c) * ScaleY();
+}
+
 // Filled shapes draw with a white texel, so they take the blend mode exactly
 // as images do.
 SDL_Texture* WhiteTexture() {
@@ -319,17 +329,13 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
   const bool filled = tex == nullptr;
   if (filled) tex = WhiteTexture();
   if (!tex) return;
-  const double rad = st.rotation * kPi / 180.0;
-  const float c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
-  const float kx = ScaleX(), ky = ScaleY();
   const Uint8 alpha = static_cast<Uint8>(st.alpha * 255.0f + 0.5f);
   const SDL_Color col{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b), alpha};
   std::vector<SDL_Vertex> verts;
   std::vector<int> idx;
   auto corner = [&](float lx, float ly, float u, float v) {
-    const float px = lx * st.sx, py = ly * st.sy;
-    const float vx = ax + px * c - py * s, vy = ay + px * s + py * c;
-    float wx = vx * kx, wy = vy * ky;
+    float wx, wy;
+    ToWindow(lx, ly, ax, ay, wx, wy);
     // The software rasteriser truncates positions to whole pixels; rounding
     // them first keeps edges where they belong (a 45-degree edge exactly).
     if (softwareRenderer) wx = std::round(wx), wy = std::round(wy);
@@ -392,21 +398,12 @@ void PlatDrawRect(float x, float y, float w, float h) {
 }
 
 void PlatDrawLine(float x1, float y1, float x2, float y2) {
-  const float dx = x2 - x1, dy = y2 - y1;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  if (len <= 0) {
-    PlatDrawRect(x1, y1, 1, 1);
-    return;
-  }
-  // A one-unit band along the line, turned to its direction on top of the
-  // current rotation.
-  const float saved = st.rotation;
-  st.rotation = saved + static_cast<float>(std::atan2(dy * st.sy, dx * st.sx) * 180.0 / kPi);
-  const float sx = st.sx, sy = st.sy;
-  const float stretched = std::sqrt(dx * sx * dx * sx + dy * sy * dy * sy);
-  st.sx = st.sy = 1;
-  VidDrawQuads(nullptr, {{0, -0.5f, stretched, 0.5f, 0, 0, 1, 1}}, x1, y1);
-  st.sx = sx;
-  st.sy = sy;
-  st.rotation = saved;
+  if (!renderer) return;
+  float wx1, wy1, wx2, wy2;
+  ToWindow(0, 0, x1, y1, wx1, wy1);
+  ToWindow(x2 - x1, y2 - y1, x1, y1, wx2, wy2);
+  SDL_SetRenderDrawBlendMode(renderer, SdlBlend(st.blend));
+  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(st.r), static_cast<Uint8>(st.g),
+                         static_cast<Uint8>(st.b), static_cast<Uint8>(st.alpha * 255.0f + 0.5f));
+  SDL_RenderDrawLineF(renderer, wx1, wy1, wx2, wy2);
 }

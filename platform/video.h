@@ -84,7 +84,7 @@ float PlatGetRotation();
 // Filled rectangle, scaled and rotated about its given corner (x, y). A zero
 // or negative width or height draws nothing.
 void PlatDrawRect(float x, float y, float w, float h);
-// A line one unit thick from (x1, y1) to (x2, y2), scaled and rotated about
+// A line one pixel wide from (x1, y1) to (x2, y2), scaled and rotated about
 // its first point.
 void PlatDrawLine(float x1, float y1, float x2, float y2);
 

@@ -126,6 +126,17 @@ TEST_F(Video, PositiveRotationTurnsClockwise) {
   EXPECT_FALSE(Lit(598, 480));
 }
 
+TEST_F(Video, LinesTurnAboutTheirFirstPoint) {
+  PlatDrawLine(100, 100, 200, 100);
+  EXPECT_TRUE(Lit(150, 100));
+  EXPECT_FALSE(Lit(150, 103));
+  PlatCls();
+  PlatSetRotation(90);
+  PlatDrawLine(100, 100, 200, 100);  // now straight down from (100, 100)
+  EXPECT_TRUE(Lit(100, 150));
+  EXPECT_FALSE(Lit(150, 100));
+}
+
 TEST_F(Video, ScaleStretchesAboutTheCorner) {
   PlatSetScale(2, 0.5f);
   PlatDrawRect(100, 100, 50, 40);
