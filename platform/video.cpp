@@ -293,15 +293,24 @@ void VidReleaseTexture(VidTexture& t) {
 
 namespace {
 
-// A point given relative to an anchor, scaled and rotated about it by the
-// drawing state, in window pixels.
-void ToWindow(float lx, float ly, float ax, float ay, float& wx, float& wy) {
-  const double rad = st.rotation * kPi / 180.0;
-  const float c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
-  const float px = lx * st.sx, py = ly * st.sy;
-  wx = (ax + px * c - py * s) * ScaleX();
-  wy = (ay + px * s + py * c) * ScaleY();
-}
+// The drawing state's scale and rotation about an anchor, then the virtual
+// screen's scale to window pixels.
+struct Transform {
+  float c, s, kx, ky;
+  Transform() {
+    const double rad = st.rotation * kPi / 180.0;
+    c = static_cast<float>(std::cos(rad));
+    s = static_cast<float>(std::sin(rad));
+    kx = ScaleX();
+    ky = ScaleY();
+  }
+  // A point given relative to the anchor (ax, ay), in window pixels.
+  void Apply(float lx, float ly, float ax, float ay, float& wx, float& wy) const {
+    const float px = lx * st.sx, py = ly * st.sy;
+    wx = (ax + px * c - py * s) * kx;
+    wy = (ay + px * s + py * c) * ky;
+  }
+};
 
 // Filled shapes draw with a white texel, so they take the blend mode exactly
 // as images do.
@@ -331,11 +340,15 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
   if (!tex) return;
   const Uint8 alpha = static_cast<Uint8>(st.alpha * 255.0f + 0.5f);
   const SDL_Color col{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b), alpha};
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> idx;
+  // Reused from call to call: a frame may draw thousands of sprites.
+  static std::vector<SDL_Vertex> verts;
+  static std::vector<int> idx;
+  verts.clear();
+  idx.clear();
+  const Transform tf;
   auto corner = [&](float lx, float ly, float u, float v) {
     float wx, wy;
-    ToWindow(lx, ly, ax, ay, wx, wy);
+    tf.Apply(lx, ly, ax, ay, wx, wy);
     // The software rasteriser truncates positions to whole pixels; rounding
     // them first keeps edges where they belong (a 45-degree edge exactly).
     if (softwareRenderer) wx = std::round(wx), wy = std::round(wy);
@@ -399,9 +412,10 @@ void PlatDrawRect(float x, float y, float w, float h) {
 
 void PlatDrawLine(float x1, float y1, float x2, float y2) {
   if (!renderer) return;
+  const Transform tf;
   float wx1, wy1, wx2, wy2;
-  ToWindow(0, 0, x1, y1, wx1, wy1);
-  ToWindow(x2 - x1, y2 - y1, x1, y1, wx2, wy2);
+  tf.Apply(0, 0, x1, y1, wx1, wy1);
+  tf.Apply(x2 - x1, y2 - y1, x1, y1, wx2, wy2);
   SDL_SetRenderDrawBlendMode(renderer, SdlBlend(st.blend));
   SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(st.r), static_cast<Uint8>(st.g),
                          static_cast<Uint8>(st.b), static_cast<Uint8>(st.alpha * 255.0f + 0.5f));
