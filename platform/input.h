@@ -11,8 +11,8 @@
 // hot-plug notices and the window-close request. The only place that drains
 // SDL's event queue.
 void PlatPollEvents();
-// True once the window was asked to close (window button, Alt+F4 through the
-// window manager, SIGINT); reading clears it.
+// True once the window was asked to close (its close button, or Alt+F4 when
+// the window manager turns it into a close request); reading clears it.
 bool PlatCloseRequested();
 
 // Keyboard. Codes outside 0-255, and codes no key produces, are never down.
