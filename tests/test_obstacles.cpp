@@ -588,6 +588,19 @@ TEST_F(Obstacles, FlameJetCycleFramesSoundAndWindow) {
   EXPECT_EQ(soundFrames, (std::vector<int>{1, 128}));
 }
 
+TEST_F(Obstacles, FlameJetFromABlankCell12) {
+  // Start phase 240, speed 3: harmless in frames 1 to 5, burning and
+  // sounding in frame 6 at phase 2.
+  Put(15, 11, 3, 0, 240);
+  Sheep(240, 249);
+  for (int f = 1; f <= 6; f++) {
+    Run(15);
+    EXPECT_EQ(draws[0].frame, f < 6 ? 86 : 80) << f;
+    EXPECT_EQ(sounds.size(), f < 6 ? 0u : 1u) << f;
+    EXPECT_EQ(sheephit, f < 6 ? 0 : 1) << f;
+  }
+}
+
 TEST_F(Obstacles, FlameJetOwnWindowReaches28AndOnlyWhileBurning) {
   struct Case {
     int32_t depth, phase;
@@ -1014,6 +1027,15 @@ TEST_F(Obstacles, DropBlockLandings) {
   Run(10);
   EXPECT_EQ(r[GPhase], 656);
   EXPECT_EQ(objY, 264);
+}
+
+TEST_F(Obstacles, DropsInTheLastColumnStartAtOnce) {
+  for (int32_t kind : {20, 21}) {
+    int32_t* r = Put(28, kind, 3, 64, 0);
+    Sheep(472, 249);
+    Run(28);
+    EXPECT_EQ(r[GPhase], kind == 20 ? 24 : 18) << kind;
+  }
 }
 
 TEST_F(Obstacles, RollingDropCatchesAWalkingSheep) {
