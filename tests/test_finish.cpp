@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/globals.h"
+#include "framework/debuglog.h"
+#include "framework/finish.h"
+#include "framework/frame.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/video.h"
+#include "settings/tables.h"
+#include "support/testutil.h"
+
+// The exit routine ends the process, so each case runs it in a death test.
+// The child process re-runs the test from its start, so the run folder is a
+// fixed path of the test's own, and the parent reads it by absolute paths
+// once the child has ended.
+namespace {
+class Finishing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = ::testing::TempDir() + "pelmora-finish-" + info->name() + "/";
+    previous = PlatCurrentDir();
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "Files/003");
+    std::filesystem::create_directories(root + "Levels");
+    ASSERT_TRUE(PlatChangeDir(root + "Files/003/"));
+    WriteAll(root + "Levels/WIP.txt", "edited level\r\n");
+    DebugOpen(root + "Files/Debug.txt");
+    Debug("Started");
+    SetControlAndSettingsDefaults();
+    ASSERT_TRUE(PlatOpenDisplay(640, 480, 0, 60));
+    PlatInputReset();
+    InGame = 0;
+    GameMode = 1;
+  }
+  void TearDown() override {
+    DebugClose();
+    PlatChangeDir(previous);
+    std::filesystem::remove_all(root);
+  }
+
+  void ExpectSavedAndLogged() {
+    EXPECT_EQ(PlatFileType(root + "Files/Setup.ini"), 1);
+    EXPECT_EQ(PlatFileType(root + "Files/003/nuscores.dat"), 1);
+    const std::string log = ReadAll(root + "Files/Debug.txt");
+    const std::string tail = "Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n";
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  }
+
+  // Finish from a screen in the given mode; a key held through the whole
+  // release wait (which gives up after 120 polls) then ends the final wait.
+  void FinishFrom(int32_t mode, int32_t inGame, bool packWritten) {
+    GameMode = mode;
+    InGame = inGame;
+    PlatScriptKey(65, true);
+    EXPECT_EXIT(Finish(), ::testing::ExitedWithCode(0), "");
+    ExpectSavedAndLogged();
+    const std::string pack = root + "Levels/My Levels.txt";
+    EXPECT_EQ(PlatFileType(pack), packWritten ? 1 : 0);
+    if (packWritten) {
+      EXPECT_EQ(ReadAll(pack), "edited level\r\n");
+    }
+  }
+
+  std::string root, previous;
+};
+}  // namespace
+
+TEST_F(Finishing, LevelEditorRunningSavesItsWorkingCopy) { FinishFrom(0, 1, true); }
+TEST_F(Finishing, LevelEditorPausedSavesNoLevels) { FinishFrom(0, 2, false); }
+TEST_F(Finishing, PlayModeSavesNoLevels) { FinishFrom(1, 1, false); }
+TEST_F(Finishing, TitleScreenSavesNoLevels) { FinishFrom(0, 0, false); }
+
+TEST_F(Finishing, AltF4AtTheEndOfAFrameLeadsToTheExit) {
+  PlatScriptKey(115, true);
+  PlatScriptKey(165, true);
+  EXPECT_EXIT(fps(60, 0, 0), ::testing::ExitedWithCode(0), "");
+  ExpectSavedAndLogged();
+}
+
+TEST_F(Finishing, CloseRequestAtTheEndOfAFrameLeadsToTheExit) {
+  PlatScriptClose();
+  PlatScriptKey(32, true);  // held: ends the final wait
+  EXPECT_EXIT(fps(60, 0, 0), ::testing::ExitedWithCode(0), "");
+  ExpectSavedAndLogged();
+}
