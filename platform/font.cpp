@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -35,7 +36,14 @@ int current = 0;
 
 // Shelf packing of the glyph bitmaps into an atlas; fills ax/ay and the size.
 void PackAtlas(FontData& f) {
-  const int width = 1024, pad = 1;
+  const int pad = 1;
+  // Roughly square: a width of the power of two above the root of the area.
+  int64_t area = 0;
+  for (const Glyph& g : f.glyphs)
+    if (g.w > 0 && g.h > 0) area += static_cast<int64_t>(g.w + pad) * (g.h + pad);
+  int width = 64;
+  while (static_cast<int64_t>(width) * width < area && width < 4096) width *= 2;
+  for (const Glyph& g : f.glyphs) width = std::max(width, g.w + 2 * pad);
   int x = pad, y = pad, shelf = 0;
   for (Glyph& g : f.glyphs) {
     if (g.w <= 0 || g.h <= 0) continue;
