@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,17 +248,49 @@ TEST_F(Display, LaterSetUpsReloadMediaButKeepScoresAndOldEffects) {
   Highscores.clear();
 }
 
-TEST_F(Display, FontFamilyAndFactorsFollowTheWindowWidth) {
+namespace {
+// Whether the loaded font measures like the file loaded at px pixels.
+bool FontIs(int32_t font, const std::string& file, int px) {
+  const std::string sample = "Sheep jump 0123 WM";
+  PlatSetFont(font);
+  const int h = PlatFontHeight(), w = PlatTextWidth(sample);
+  const int direct = PlatLoadFont(file, px);
+  PlatSetFont(direct);
+  const bool same = direct != 0 && h == PlatFontHeight() && w == PlatTextWidth(sample);
+  PlatFreeFont(direct);
+  return same;
+}
+}  // namespace
+
+TEST_F(Display, FontFamilyFactorsAndSizesFollowTheWindowWidth) {
+  const std::string shipped = RunDir() + "Files/Common/";
+  const bool haveFonts = PlatFileType(shipped + "November.ttf") == 1;
+  for (const char* f : {"SVBasicManual.ttf", "November.ttf", "Blue Highway.ttf",
+                        "Acknowledge TT QTM.ttf"}) {
+    if (haveFonts) std::filesystem::copy_file(shipped + f, std::string("../Common/") + f);
+  }
   PlatSetHeadlessModes({{599, 449, 32, 60}, {800, 600, 32, 60}, {850, 637, 32, 60},
                         {900, 675, 32, 60}});
+  struct Size {
+    const int32_t* slot;
+    int family;  // 1 main, 2 second, 3 third
+    int px;
+  };
   struct Case {
     int w, h;
     const char* family;
     float a, b;
-  } cases[] = {{800, 600, "SVBasicManual", 1.2f, 1.4f},
-               {850, 637, "November", 1.2f, 1.4f},
-               {900, 675, "November", 1.0f, 1.0f},
-               {599, 449, "SVBasicManual", 1.5f, 2.0f}};
+    std::vector<Size> sizes;
+  } cases[] = {
+      {800, 600, "SVBasicManual", 1.2f, 1.4f,
+       {{&Font[1], 1, 28}, {&Font[2], 1, 22}, {&Font[5], 2, 115}, {&Fontb[0], 1, 9},
+        {&Font[10], 3, 112}, {&Fontb[28], 3, 115}}},
+      {850, 637, "November", 1.2f, 1.4f, {{&Font[1], 1, 28}, {&Font[13], 3, 20}}},
+      {900, 675, "November", 1.0f, 1.0f,
+       {{&Font[1], 1, 24}, {&Font[2], 1, 16}, {&Fontb[14], 2, 32}, {&Font[11], 3, 96}}},
+      {599, 449, "SVBasicManual", 1.5f, 2.0f,
+       {{&Font[2], 1, 32}, {&Font[9], 1, 21}, {&Font[12], 3, 32}, {&Fontb[8], 1, 144}}},
+  };
   for (const Case& c : cases) {
     Want(c.w, c.h);
     ChangeRes();
@@ -265,5 +298,16 @@ TEST_F(Display, FontFamilyAndFactorsFollowTheWindowWidth) {
     EXPECT_EQ(SubFont, "Blue Highway");
     EXPECT_EQ(faf, c.a) << c.w;
     EXPECT_EQ(fbf, c.b) << c.w;
+    if (!haveFonts) continue;
+    for (const Size& s : c.sizes) {
+      const std::string file = s.family == 1   ? MainFont + ".ttf"
+                               : s.family == 2 ? "../Common/Blue Highway.ttf"
+                                               : "../Common/Acknowledge TT QTM.ttf";
+      EXPECT_TRUE(FontIs(*s.slot, s.family == 1 ? "../Common/" + file : file, s.px))
+          << c.w << " wide: font slot of " << s.px << " px";
+    }
   }
+  EXPECT_EQ(Fontb[9], 0);
+  EXPECT_EQ(Fontb[29], 0);
+  if (!haveFonts) GTEST_SKIP() << "no fonts in the run folder: sizes not checked";
 }
