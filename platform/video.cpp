@@ -60,9 +60,9 @@ SDL_BlendMode SdlBlend(int mode) {
   return table[mode];
 }
 
-// Virtual units to output pixels.
-float ScaleX() { return virtW > 0 ? static_cast<float>(outW) / virtW : 1.0f; }
-float ScaleY() { return virtH > 0 ? static_cast<float>(outH) / virtH : 1.0f; }
+// Virtual units to output pixels (1 while no display is open).
+float ScaleX() { return outW > 0 ? static_cast<float>(outW) / virtW : 1.0f; }
+float ScaleY() { return outH > 0 ? static_cast<float>(outH) / virtH : 1.0f; }
 
 void ApplyVSync(int want) {
   if (!renderer || want == vsyncNow) return;
