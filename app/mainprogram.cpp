@@ -1,12 +1,15 @@
 #include "app/mainprogram.h"
 
-#include "framework/debuglog.h"
-#include "platform/files.h"
+#include "app/pending_title.h"
+#include "app/startup.h"
+#include "framework/finish.h"
+
+int32_t MainProgramEntered = 0;
 
 int MainProgram() {
-  PlatChangeDir("Files/");
-  DebugOpen("Debug.txt");
-  Debug("Pelmora");
-  DebugClose();
-  return 0;
+  if (MainProgramEntered) return 0;
+  MainProgramEntered = 1;
+  RunStartup();
+  TitleScreen();
+  Finish();  // ends the process
 }

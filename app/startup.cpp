@@ -1,0 +1,193 @@
+#include "app/startup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/about.h"
+#include "app/audiodriver.h"
+#include "app/globals.h"
+#include "app/joysticks.h"
+#include "framework/debuglog.h"
+#include "framework/display.h"
+#include "framework/feed.h"
+#include "framework/globals.h"
+#include "framework/helpers.h"
+#include "framework/wrap.h"
+#include "game/level.h"
+#include "game/loadgame.h"
+#include "music/qrvm.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/sdlinit.h"
+#include "platform/video.h"
+#include "scores/badges.h"
+#include "scores/popups.h"
+#include "scores/scores.h"
+#include "scores/scramble.h"
+#include "settings/controls.h"
+#include "settings/inifile.h"
+#include "settings/tables.h"
+
+namespace {
+
+// The shortest time from just before the first display set-up to the first
+// title frame, in milliseconds.
+const int32_t kLoadingMinimum = 2500;
+
+const std::string kBannerRule(28, '-');
+
+// A table as it is when created: every entry 0 or empty.
+template <typename T, size_t N>
+void Fresh(T (&table)[N]) {
+  std::fill(table, table + N, T());
+}
+
+}  // namespace
+
+void StartPlatform() {
+  // Each part of SDL also starts on first use; starting the common ones here
+  // only puts their start before the first stage. No result is looked at.
+  PlatSdlInit(PLAT_SDL_VIDEO | PLAT_SDL_EVENTS | PLAT_SDL_JOYSTICK);
+  // The four record types need no registration: they are plain C++ types.
+}
+
+void StartupGameName() {
+  GameName = "#" + std::to_string(GameWeek) + " : " + GameName1 + " " + GameName2;
+  PlatSetAppTitle(GameName);
+}
+
+void StartupFirstTables() {
+  Fresh(Grid);
+  Fresh(topg);
+  Fresh(botg);
+  GradR = 0.2f;
+  GradG = 0.0f;
+  GradB = 1.0f;
+  AimGradR = 0.2f;
+  AimGradG = 0.0f;
+  AimGradB = 1.0f;
+  Fresh(MOTD);
+  Fresh(Credit);
+}
+
+void StartupAbout() {
+  WriteAboutText();
+  Fresh(QRVM_inst);
+}
+
+void StartupTables() {
+  Fresh(QRVM_Pattern);
+  Fresh(QRVM_PatternUse);
+  Fresh(QRVM_PatternHave);
+  Fresh(QRVM_Mute);
+  Fresh(QRVM_MuteAhead);
+  Fresh(QRVM_MuteAheadGo);
+  Fresh(QRVM_Set);
+  Fresh(QRVM_Many);
+  Fresh(QRVM_Stretch);
+  // Hidden for the whole run; only the exit routine shows it again.
+  PlatHidePointer();
+  // Everything from here to the engine test's first frame counts as one
+  // long first frame.
+  LastFrame = MMillisecs();
+  Fresh(DrawMax);
+  Fresh(DrawCount);
+  Fresh(Options);
+  Fresh(ResolutionW);
+  Fresh(ResolutionH);
+  Fresh(Font);
+  Fresh(Fontb);
+  Fresh(Stick);
+  Fresh(StickBut);
+}
+
+void StartupScoreTables() {
+  Fresh(BadgeT);
+  Fresh(HighTable);
+  Highscores.clear();
+  AltScores.clear();
+  // Storage is released as soon as its last holder lets go; there is no
+  // collector to switch to on-request mode.
+  comments.clear();
+  scoreget.clear();
+}
+
+void StartupDefaults() {
+  Fresh(KeyV);
+  SetControlAndSettingsDefaults();
+}
+
+static void StartupSoundTables() {
+  Fresh(Channel);
+  Fresh(ChannelVol);
+  Fresh(sfx);
+}
+
+void StartupLog() {
+  GetUniqueKey();
+  // Without Files/ the log is made beside the program.
+  PlatChangeDir("Files/");
+  DebugOpen("Debug.txt");
+  Debug("Tolvern's Ferrowind Engine");
+  Debug(kBannerRule);
+  Debug("Week #" + std::to_string(GameWeek));
+  Debug(kBannerRule);
+  Debug(GameName);
+  Debug(kBannerRule);
+  Debug("");
+  Debug("Loading");
+}
+
+int32_t StartupSettings() {
+  AuxDrivers = PlatAudioDrivers();
+  int32_t fp = 0;
+  if (PlatFileType("Setup.ini") != 0) {
+    int file = PlatOpenRead("Setup.ini");
+    Debug("\tReading Setup File");
+    ReadIni(file, fp);
+  }
+  return fp;
+}
+
+void StartupClose() {
+  Debug("");
+  Debug("\tRequested Resolution : " + std::to_string(Options[5]) + "x" + std::to_string(Options[6]));
+  Debug("\tSetup Loaded");
+  Debug("");
+  Debug("Grabbing Previous Scores");
+  Debug("");
+  PlatChangeDir(GameFolder());
+  const int32_t started = MMillisecs();
+  ChangeRes();
+  MouseInput = 0;
+  AvailablePlayers = 4;
+  GameBadges = 16;
+  InGame = 0;
+  Fresh(MyBest);
+  Debug("Finished Loading");
+  WaitForLoading(started);
+}
+
+// The loading screen stays up meanwhile: nothing is drawn or polled. The
+// difference of two readings also holds across a wrap of the clock.
+void WaitForLoading(int32_t started) {
+  while (MsSince(MMillisecs(), started) < kLoadingMinimum) PlatDelay(1);
+}
+
+void RunStartup() {
+  StartPlatform();
+  StartupGameName();
+  StartupFirstTables();
+  StartupAbout();
+  StartupTables();
+  FindJoysticks();
+  StartupScoreTables();
+  StartupDefaults();
+  StartupSoundTables();
+  StartupLog();
+  int32_t fp = StartupSettings();
+  ChooseAudioDriver(fp);
+  ActivateAudioDriver();
+  StartupClose();
+}

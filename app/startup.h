@@ -1,0 +1,39 @@
+// The program's start-up, in named stages so tests can run them headless.
+// RunStartup() runs them all in their fixed order; MainProgram then enters
+// the title screen.
+#pragma once
+#include <cstdint>
+
+// Brings up the platform layer (nothing in it is tested).
+void StartPlatform();
+// Builds GameName and makes it the title of every window opened from now on.
+void StartupGameName();
+// The obstacle and backdrop tables, the message-of-the-day and About tables
+// and the backdrop's starting colours.
+void StartupFirstTables();
+// The About text and the music generator's instrument table.
+void StartupAbout();
+// The music generator's working tables, the hidden pointer, the frame clock,
+// the draw budgets, the settings table, the display-size list, the font
+// tables and the joystick name and button tables.
+void StartupTables();
+// The score, badge, message and pop-up tables.
+void StartupScoreTables();
+// The control table with player 1's keys, then the settings defaults.
+void StartupDefaults();
+// The run-time scrambling key; Files/ made current; Debug.txt started with
+// its banner.
+void StartupLog();
+// The audio-driver list, then Setup.ini when it exists. Returns 1 when the
+// file named the audio driver, else 0.
+int32_t StartupSettings();
+// The settings summary, the game folder, the display set-up and the start-up
+// state, then the wait until 2.5 seconds have passed since the display
+// set-up began.
+void StartupClose();
+// Sleeps until at least 2500 ms have passed since the clock read `started`.
+void WaitForLoading(int32_t started);
+
+// Every stage above, in order, with the joystick survey, the sound tables
+// and the audio-driver choice in their places.
+void RunStartup();
