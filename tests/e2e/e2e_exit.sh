@@ -25,41 +25,36 @@ fail() { echo "e2e_exit: FAIL: $*"; [ -n "${PID:-}" ] && kill -9 "$PID" 2>/dev/n
 (cd / && exec "$WORK/pelmora") >"$WORK/stdout.txt" 2>&1 &
 PID=$!
 
+# The window opens at the start of the display set-up; the engine test's
+# frames, and every screen loop after them, end in the end-of-frame service.
+WIN=""
 for _ in $(seq 1 300); do
-  grep -q "Finished Loading" "$LOG" 2>/dev/null && break
+  WIN="$(timeout 5 xdotool search --name '^#3 : Pelmora' 2>/dev/null | head -n 1)"
+  [ -n "$WIN" ] && break
   kill -0 "$PID" 2>/dev/null || fail "the program ended during start-up: $(cat "$WORK/stdout.txt")"
   sleep 0.1
 done
-grep -q "Finished Loading" "$LOG" || fail "no 'Finished Loading' in Debug.txt after 30 s"
+[ -n "$WIN" ] || fail "no window titled '#3 : Pelmora ' after 30 s"
 
-WIN=""
-for _ in $(seq 1 50); do
-  WIN="$(timeout 5 xdotool search --name '^#3 : Pelmora' 2>/dev/null | head -n 1)"
-  [ -n "$WIN" ] && break
+# Alt+F4 held until the exit routine has written its lines.
+timeout 5 xdotool windowfocus "$WIN" 2>/dev/null
+timeout 5 xdotool keydown alt F4 2>/dev/null
+for _ in $(seq 1 150); do
+  grep -q "Play again, soon!!" "$LOG" 2>/dev/null && break
+  kill -0 "$PID" 2>/dev/null || fail "the program ended on Alt+F4 without waiting: $(cat "$WORK/stdout.txt")"
   sleep 0.1
 done
-[ -n "$WIN" ] || fail "no window titled '#3 : Pelmora '"
-timeout 5 xdotool windowfocus "$WIN" 2>/dev/null
-
-# The loading wait ends 2.5 s after the display set-up began; a screen loop
-# runs from then on.
-sleep 3
-kill -0 "$PID" 2>/dev/null || fail "the program ended by itself: $(cat "$WORK/stdout.txt")"
-if grep -q "Closing Up" "$LOG"; then
-  echo "e2e_exit: note: no screen loop runs after start-up yet; checking the closing screen only"
-  [ -f "$WORK/Files/Setup.ini" ] || fail "Setup.ini not written"
+timeout 5 xdotool keyup F4 alt 2>/dev/null
+grep -q "Closing Up" "$LOG" || fail "Alt+F4 did not lead to the exit"
+[ -f "$WORK/Files/Setup.ini" ] || fail "Setup.ini not written on the way out"
+# A display set-up cut off by the exit leaves its marker behind; a finished
+# one does not.
+if grep -q "Finished Loading" "$LOG"; then
+  echo "e2e_exit: Alt+F4 reached the exit after start-up"
+  [ -f "$WORK/Files/003/crash.dat" ] && fail "crash.dat left behind after a finished set-up"
 else
-  rm -f "$WORK/Files/Setup.ini"
-  # Held for a while so the frame loop sees both keys down together.
-  timeout 5 xdotool keydown alt F4 2>/dev/null
-  sleep 0.5
-  timeout 5 xdotool keyup F4 alt 2>/dev/null
-  for _ in $(seq 1 50); do
-    grep -q "Play again, soon!!" "$LOG" && break
-    sleep 0.1
-  done
-  grep -q "Closing Up" "$LOG" || fail "Alt+F4 did not lead to the exit"
-  [ -f "$WORK/Files/Setup.ini" ] || fail "Setup.ini not written on the way out"
+  echo "e2e_exit: Alt+F4 reached the exit during the engine test"
+  [ -f "$WORK/Files/003/crash.dat" ] || fail "no crash.dat after a set-up cut off by the exit"
 fi
 
 # The closing screen waits for a key.
@@ -90,5 +85,4 @@ STATUS=$?
 TAIL="$(tail -c 42 "$LOG" | od -An -c)"
 WANT="$(printf 'Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n' | od -An -c)"
 [ "$TAIL" = "$WANT" ] || fail "Debug.txt does not end with the exit lines: $(tail -c 80 "$LOG" | od -c)"
-[ -f "$WORK/Files/003/crash.dat" ] && fail "crash.dat left behind"
 echo "e2e_exit: ok"
