@@ -5,6 +5,7 @@
 #include "framework/helpers.h"
 #include "framework/wrap.h"
 #include "platform/files.h"
+#include "scores/textnum.h"
 #include "settings/tables.h"
 
 namespace {
@@ -27,13 +28,6 @@ const char* const kSlowSystemLine =
 // Longest piece of an unrecognised line that goes into the log.
 const size_t kLoggedLineMax = 60;
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 99;
-}
-
 // Absolute value in 32-bit two's complement: the most negative number stays.
 int32_t Abs32(int32_t v) { return v < 0 ? WrapNeg(v) : v; }
 
@@ -45,26 +39,8 @@ bool IsWriterDecoration(const std::string& line) {
 }  // namespace
 
 int32_t IniNumber(const std::string& text) {
-  size_t i = 0, n = text.size();
-  while (i < n && (text[i] == ' ' || (text[i] >= 9 && text[i] <= 13))) i++;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint32_t base = 10;
-  if (i < n && text[i] == '%') {
-    base = 2;
-    i++;
-  } else if (i < n && text[i] == '$') {
-    base = 16;
-    i++;
-  }
-  uint32_t value = 0;
-  for (; i < n; i++) {
-    int d = DigitValue(text[i]);
-    if (d >= static_cast<int>(base)) break;
-    value = value * base + static_cast<uint32_t>(d);
-  }
-  int32_t v = static_cast<int32_t>(value);
-  return negative ? WrapNeg(v) : v;
+  // The low 32 bits of the 64-bit reading are the 32-bit wrapping reading.
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(TextToLong(text))));
 }
 
 void IniApplyLine(const std::string& line, int32_t& fp) {
