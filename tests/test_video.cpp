@@ -328,6 +328,28 @@ TEST_F(Video, BuiltInFontHasMetricsAndDraws) {
   EXPECT_FALSE(Lit(100, 100));
 }
 
+TEST_F(Video, TextTurnsAboutItsTopLeftCorner) {
+  PlatSetRotation(90);  // the line runs down the screen, its top edge on the right
+  PlatDrawText("AB", 300, 300);
+  EXPECT_FALSE(Lit(301, 310));
+  bool left = false;  // the glyphs lie to the left of the corner
+  for (int x = 284; x < 300; x++) left = left || Lit(x, 305);
+  EXPECT_TRUE(left);
+  EXPECT_FALSE(Lit(290, 296));
+  EXPECT_FALSE(Lit(290, 325));
+}
+
+TEST_F(Video, GrabsReachingPastTheWindowKeepTheirShape) {
+  PlatDrawRect(1270, 950, 10, 10);
+  const int pm = PlatGrabPixmap(1275, 955, 10, 10);  // half inside
+  EXPECT_EQ(PlatPixmapWidth(pm), 10);
+  EXPECT_EQ(PlatReadPixel(pm, 0, 0) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(PlatReadPixel(pm, 4, 4) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(PlatReadPixel(pm, 5, 0), 0u);
+  EXPECT_EQ(PlatReadPixel(pm, 0, 5), 0u);
+  PlatFreePixmap(pm);
+}
+
 TEST_F(Video, TrueTypeFontsRasteriseLatin1) {
   const std::string face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (PlatFileType(face) != 1) GTEST_SKIP() << "no system font to try";
