@@ -1,6 +1,6 @@
 #include "app/mainprogram.h"
 
-#include "app/pending_title.h"
+#include "app/title.h"
 #include "app/startup.h"
 #include "framework/finish.h"
 

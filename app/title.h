@@ -1,0 +1,68 @@
+// The title screen: the loop between games. Its state lives in the globals
+// below (not in the call stack), so a test can step it one frame at a time
+// with TitleFrame().
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The online switch. The Online tab, its log-in form and every exchange with
+// the score server are shown only while it is 1; in this game it is 0.
+constexpr int32_t IsOnline = 0;
+// Which log-in field has the keyboard: 0 none, 1 user name, 2 password. Only
+// the Online tab's form would change it, so here it stays 0.
+extern int32_t intextedit;
+
+// The title loop's state, carried from frame to frame. All start at 0.
+extern int32_t stripScroll;  // button strip scroll, 1995..3995 once running
+extern int32_t slide;        // slide-in progress, 0..32 (offset 800 - 25 x slide)
+extern int32_t panelW;       // side panel width, 335 or 415
+extern int32_t panelX;       // side panel left edge, this frame
+extern int32_t panelTab;     // 0 Hiscore, 1 Online, 2 About
+extern int32_t tabLatch;     // a tab input acted and is not yet released
+extern int32_t loggedIn;     // logged in to the score server (never here)
+extern int32_t scoreState;   // online refresh: 0 idle .. 3 fetched
+extern int32_t loginFailed;  // the last log-in attempt failed
+extern int32_t lastEdit;     // intextedit as the log-in form saw it last
+extern int32_t uploads;      // uploads made during the current refresh
+extern int32_t anyHeld;      // the last start scan found a start input held
+extern int32_t waitRelease;  // starts and world steps wait for a release
+extern int32_t escLatch;     // Escape must be seen up before it quits
+extern int32_t quitFlag;     // Escape ended the title screen
+
+// How far the sliding elements stand from their places: 800 - 25 x slide.
+int32_t SlideOffset();
+
+// Reads the progress file and runs the title loop until Escape ends it.
+// The exit routine follows in the caller. Returns 0.
+int32_t TitleScreen();
+// The title loop's entry: Hiscore tab, upto and GameLevel from the progress
+// file, play mode, slide-in from its start.
+void TitleEnter();
+// One whole title frame, from the clear to the Escape test.
+void TitleFrame();
+// Every title state variable back to 0 (the state at program start).
+void TitleResetState();
+
+// The game loop the title screen starts (PlayGame); tests put a recorder here.
+extern int32_t (*TitleGame)();
+
+// A log-in field with each of the 17 characters the score server refuses
+// ("*", double quote, "'", "-", "+", "&", "?", braces, brackets, "~", "#",
+// backslash, "/", ":", ";") turned into "_"; the length never changes.
+std::string StripLoginChars(const std::string& field);
+
+// The steps of a frame, in the order TitleFrame runs them.
+void TitleSlideStep();
+void TitleStrip();
+void TitlePanel();
+void TitleTabSelect();
+void TitleScoreTab();
+void TitleAboutTab();
+void TitleHints();
+void TitlePromptAndStart();
+void TitleStartScan();
+void TitleEditorKey();
+void TitleWorldSelector();
+void TitleLatchRelease();
+void TitleLogo();
+void TitleEscape();
