@@ -1,7 +1,9 @@
 #!/bin/bash
 # The exit under a real X server: Alt+F4 on a running screen writes Setup.ini,
 # shows the closing screen with "Thanks for Playing", waits there for a key
-# and ends with status 0, Debug.txt ending in the exit lines.
+# and ends with status 0, Debug.txt ending in the exit lines. Two runs: Alt+F4
+# held from the first frames (the engine test of the display set-up), and
+# Alt+F4 on the screen that runs after start-up.
 # Usage: bash e2e_exit.sh <run-folder>
 set -u
 RUN="$(cd "$1" && pwd)"
@@ -22,6 +24,10 @@ WORK="$RUN"
 LOG="$WORK/Files/Debug.txt"
 fail() { echo "e2e_exit: FAIL: $*"; [ -n "${PID:-}" ] && kill -9 "$PID" 2>/dev/null; exit 1; }
 
+# One run; $1 is "early" or "after-start-up".
+run() {
+WHEN="$1"
+rm -f "$LOG" "$WORK/Files/Setup.ini" "$WORK/Files/003/crash.dat"
 (cd / && exec "$WORK/pelmora") >"$WORK/stdout.txt" 2>&1 &
 PID=$!
 
@@ -35,6 +41,16 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 [ -n "$WIN" ] || fail "no window titled '#3 : Pelmora ' after 30 s"
+
+if [ "$WHEN" = after-start-up ]; then
+  for _ in $(seq 1 300); do
+    grep -q "Finished Loading" "$LOG" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q "Finished Loading" "$LOG" || fail "no 'Finished Loading' in Debug.txt after 30 s"
+  sleep 3  # the loading wait, then the title screen's frames
+  grep -q "Closing Up" "$LOG" && fail "the program went to the exit by itself"
+fi
 
 # Alt+F4 held until the exit routine has written its lines.
 timeout 5 xdotool windowfocus "$WIN" 2>/dev/null
@@ -85,4 +101,9 @@ STATUS=$?
 TAIL="$(tail -c 42 "$LOG" | od -An -c)"
 WANT="$(printf 'Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n' | od -An -c)"
 [ "$TAIL" = "$WANT" ] || fail "Debug.txt does not end with the exit lines: $(tail -c 80 "$LOG" | od -c)"
+echo "e2e_exit: $WHEN: ok"
+}
+
+run early
+run after-start-up
 echo "e2e_exit: ok"
