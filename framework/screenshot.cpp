@@ -1,0 +1,80 @@
+// Screenshots: the back buffer as an opaque PNG in Files/.
+#include "framework/screenshot.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "framework/debuglog.h"
+#include "framework/display.h"
+#include "framework/draw.h"
+#include "framework/feed.h"
+#include "framework/globals.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/video.h"
+
+namespace {
+// Characters that have no place in a file name, removed in this order.
+const char kUnsafe[] = {'#', '\'', ',', '`', '.', '\\', '/', ':', '|', '*', '?', '"'};
+
+// The picture as grabbed, with every pixel made opaque.
+int GrabOpaque() {
+  const int pm = PlatGrabPixmap(0, 0, MyScrw, MyScrh);
+  for (int x = 0; x < MyScrw; x++) {
+    for (int y = 0; y < MyScrh; y++)
+      PlatWritePixel(pm, x, y, (PlatReadPixel(pm, x, y) & 0x00FFFFFFu) + 0xFF000000u);
+  }
+  return pm;
+}
+
+void ShowNotice() {
+  PlatSetFont(Font[5]);
+  Text(VScrw / 2, VScrh / 2 - 30, "Saving Screenshot", 1, 1);
+  PlatSetFont(Font[6]);
+  Text(VScrw / 2, VScrh / 2 + 30, "Sometimes, this takes a while!", 1, 1);
+  PlatFlip(-1);
+}
+}  // namespace
+
+std::string SFW(const std::string& txt) {
+  std::string out = txt;
+  for (char c : kUnsafe) {
+    std::string kept;
+    for (char k : out)
+      if (k != c) kept += k;
+    out = kept;
+  }
+  return out;
+}
+
+int32_t SaveScreenshot() {
+  Debug("");
+  Debug("\tScreenshot");
+  PlatChangeDir("../");
+  Debug("\tGrabbing Screenshot");
+  const int pm = GrabOpaque();
+  ResetDraw();
+  ShowNotice();
+
+  const std::string time = PlatCurrentTime();
+  const std::string date = PlatCurrentDate();
+  const std::string name =
+      SFW(GameName1 + " " + GameName2 + " (Screenshot_" + date + "_" + time + ")") + ".png";
+  Debug("\tSaving Screenshot : " + name);
+  const std::string errorBefore = PlatLastFileError();
+  const int saved = pm != 0 ? PlatSavePixmapPNG(pm, name, 9) : 0;
+  Debug("\tSaved Screenshot " + std::to_string(saved));
+  if (saved == 0) {
+    std::string why = "the screen could not be grabbed";
+    if (pm != 0) {
+      why = PlatLastFileError();
+      if (why == errorBefore) why = "the picture could not be encoded";
+    }
+    Debug("\tScreenshot not saved : " + why);
+  }
+  Debug("");
+  PlatFreePixmap(pm);
+  PlatChangeDir(GameFolder());
+  AddComment(saved != 0 ? "Saved Screenshot" : "Screenshot could not be saved", 1);
+  return 0;
+}

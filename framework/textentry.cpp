@@ -1,0 +1,59 @@
+// Text entry: the shared one-frame edit step and the name entry screen.
+#include "framework/textentry.h"
+
+#include "framework/draw.h"
+#include "framework/enginetest.h"
+#include "framework/frame.h"
+#include "framework/globals.h"
+#include "framework/gradient.h"
+#include "framework/helpers.h"
+#include "framework/random.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/video.h"
+
+std::string MyName = "Player";
+
+namespace {
+enum : int { kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27 };
+
+// Whether a typed character may enter a text: "|" separates the score
+// file's fields, so it never does.
+bool Accepted(int code) { return code >= 32 && code <= 255 && code != '|'; }
+
+// Waits until neither Escape, Return nor the left button is held, so the
+// input that opened or ended the screen reaches no other screen.
+void WaitForRelease() {
+  while (PlatKeyDown(kKeyEscape) || PlatKeyDown(kKeyReturn) || PlatMouseDown(1)) PlatDelay(1);
+}
+}  // namespace
+
+std::string Inputter(const std::string& text) {
+  std::string out = text;
+  const int code = PlatGetChar();
+  if (Accepted(code)) out += static_cast<char>(code);
+  if (PlatKeyHit(kKeyBackspace) > 0 && !out.empty()) out.pop_back();
+  return out;
+}
+
+int32_t GetPlayerName() {
+  PlatFlushKeys();
+  WaitForRelease();
+  bool finished = false;
+  while (!finished) {
+    CLS3d(1);
+    AddGradient();
+    MyName = Inputter(MyName);
+    SetCol(0, 255, 0);
+    PlatSetFont(Font[6]);
+    Text(VScrw / 2, VScrh / 2 - 100, "Enter Your Name", 1, 1);
+    PlatSetFont(Font[5]);
+    const std::string cursor = MMillisecs() % 600 < 300 ? "_" : " ";
+    Text(VScrw / 2 - PlatTextWidth(MyName) / 2, VScrh / 2, MyName + cursor, 0, 1);
+    finished = PlatKeyHit(kKeyReturn) > 0 || PlatMouseDown(1) || PlatKeyDown(kKeyEscape);
+    fps(UseFPS, 0, 1);
+  }
+  SeedRandom(MMillisecs());
+  WaitForRelease();
+  return 0;
+}
