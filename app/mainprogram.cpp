@@ -1,7 +1,7 @@
 #include "app/mainprogram.h"
 
-#include "app/title.h"
 #include "app/startup.h"
+#include "app/title.h"
 #include "framework/finish.h"
 
 int32_t MainProgramEntered = 0;
