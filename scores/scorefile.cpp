@@ -4,8 +4,8 @@
 
 #include "framework/debuglog.h"
 #include "framework/helpers.h"
+#include "framework/textentry.h"
 #include "platform/files.h"
-#include "scores/pending_myname.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
 #include "scores/textnum.h"

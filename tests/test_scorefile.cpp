@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/debuglog.h"
+#include "framework/textentry.h"
 #include "platform/files.h"
-#include "scores/pending_myname.h"
 #include "scores/scorefile.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
@@ -272,3 +272,4 @@ TEST(ScoreFileTool, ListRecords) {
   ForgetScoresLoaded();
   PlatChangeDir(previous);
 }
+
