@@ -272,4 +272,3 @@ TEST(ScoreFileTool, ListRecords) {
   ForgetScoresLoaded();
   PlatChangeDir(previous);
 }
-
