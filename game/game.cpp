@@ -9,13 +9,13 @@
 #include "framework/feed.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
+#include "framework/textentry.h"
 #include "framework/timedate.h"
 #include "game/field.h"
 #include "game/level.h"
 #include "game/levelend.h"
 #include "game/obstacles.h"
 #include "game/packs.h"
-#include "game/pending_textentry.h"
 #include "game/progress.h"
 #include "game/sheep.h"
 #include "platform/clock.h"
@@ -190,12 +190,16 @@ int32_t GameFrame() {
   return endcode;
 }
 
-int32_t GameEnd() {
+void GameOverScreen() {
   ShowKeptFrame();
   PlatFlip(-1);
   ShowKeptFrame();
   DrawGameOver();
   PlatFlip(-1);
+}
+
+int32_t GameEnd() {
+  GameOverScreen();
   PlatDelay(1500);
   InGame = 0;
   GetPlayerName();

@@ -44,10 +44,13 @@ int32_t PlayGame();
 // GameSetup returns 0 when the game can start, -1 when it cannot (the
 // built-in pack is missing). GameFrame runs one whole pass and returns
 // endcode. GameEnd runs the closing steps after the last frame.
-// GameFrameBody is a pass up to (not including) the end-of-frame service.
+// GameFrameBody is a pass up to (not including) the end-of-frame service;
+// GameOverScreen the "Game Over" text over the last frame of play, which
+// GameEnd shows first.
 int32_t GameSetup();
 int32_t GameFrame();
 void GameFrameBody();
+void GameOverScreen();
 int32_t GameEnd();
 
 // The level editor's own steps, run only in GameMode 0 and supplied by the

@@ -12,11 +12,11 @@
 #include "framework/feed.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
+#include "framework/textentry.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "game/levelend.h"
 #include "game/packs.h"
-#include "game/pending_textentry.h"
 #include "game/progress.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -85,6 +85,14 @@ class Game : public ::testing::Test {
       n++;
     }
     return n;
+  }
+  // The game's end; the name entry runs frames until Enter, so Enter is
+  // tapped after every frame.
+  int32_t EndGame() {
+    FrameObserver = [] { PlatScriptKeyTap(13); };
+    const int32_t r = GameEnd();
+    FrameObserver = nullptr;
+    return r;
   }
   std::vector<std::string> Messages() {
     std::vector<std::string> out;
@@ -305,10 +313,7 @@ TEST_F(Game, GameEndEntersAScoreRecord) {
   endcode = 99;
   Highscores.clear();
   MyName = "Tester";
-  // The name entry runs frames until Enter: tap it after every frame.
-  FrameObserver = [] { PlatScriptKeyTap(13); };
-  EXPECT_EQ(GameEnd(), 0);
-  FrameObserver = nullptr;
+  EXPECT_EQ(EndGame(), 0);
   EXPECT_EQ(InGame, 0);
   ASSERT_EQ(Highscores.size(), 1u);
   const Scores& r = *Highscores.front();
@@ -333,7 +338,7 @@ TEST_F(Game, GameOverLiesOverTheLastFrameOfPlay) {
   // the kept frame: the dark panel across the bottom (grey 0.12 x 255 over
   // the black field) and the black field above it.
   PlatCls();
-  GameEnd();
+  GameOverScreen();
   const int pm = PlatGrabPixmap(0, 0, 640, 480);
   EXPECT_NEAR(static_cast<int>(PlatReadPixel(pm, 40, 470) & 0xFF), 31, 3);
   EXPECT_EQ(PlatReadPixel(pm, 40, 100) & 0xFFFFFF, 0u);
