@@ -19,6 +19,7 @@
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
+#include "game/game.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -41,14 +42,14 @@ enum : int {
 
 // Every call of the game loop, with what the title screen had set for it.
 struct GameCall {
-  int32_t mode, inGame, level, frame;
+  int32_t mode, inGame, level, frame, pointerX, pointerY;
 };
 std::vector<GameCall> calls;
 int frameNo = 0;
 std::function<void()> duringGame;
 
 int32_t RecordGame() {
-  calls.push_back({GameMode, InGame, GameLevel, frameNo});
+  calls.push_back({GameMode, InGame, GameLevel, frameNo, PlatMouseX(), PlatMouseY()});
   if (duringGame) duringGame();
   return 0;
 }
@@ -100,7 +101,7 @@ class Title : public ::testing::Test {
   }
   void TearDown() override {
     FrameObserver = nullptr;
-    TitleGame = nullptr;
+    TitleGame = PlayGame;
     PlatInputReset();
     PlatAudioReset(PlatAudioSystem{});
   }
@@ -455,6 +456,8 @@ TEST_F(Title, StartActsOneFrameAfterTheScanAndOnlyAfterARelease) {
   EXPECT_EQ(calls[0].mode, 1);
   EXPECT_EQ(calls[0].inGame, 1);
   EXPECT_EQ(calls[0].level, 1);
+  EXPECT_GE(calls[0].pointerX, 1279);  // the pointer parked in the corner
+  EXPECT_GE(calls[0].pointerY, 959);
   // Back from the game: latches closed, slide-in from the start.
   EXPECT_EQ(InGame, 0);
   EXPECT_EQ(waitRelease, 1);
@@ -620,6 +623,7 @@ TEST_F(Title, KeyEOpensTheEditorWhateverElseHolds) {
   EXPECT_EQ(calls[0].mode, 0);
   EXPECT_EQ(calls[0].inGame, 1);
   EXPECT_EQ(calls[0].frame, 3);
+  EXPECT_LT(calls[0].pointerX, 1279);  // the editor leaves the pointer be
   // The selector of the same frame puts play mode back.
   EXPECT_EQ(GameMode, 1);
   EXPECT_EQ(InGame, 0);
