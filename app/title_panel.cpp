@@ -1,7 +1,6 @@
 // The title screen's side panel and what stands behind it: the scrolling
 // button strip, the panel with its tab captions, the tab switch, the score
 // tab and the About tab.
-#include <cmath>
 #include <cstdlib>
 #include <string>
 

@@ -5,7 +5,6 @@
 // read at entry; a few frames are checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
