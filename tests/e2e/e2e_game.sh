@@ -79,8 +79,16 @@ GREEN='r < 80 && g > 200 && b < 80'
 (cd / && exec "$WORK/pelmora") >"$WORK/stdout.txt" 2>&1 &
 PID=$!
 
+# The display set-up opens its log section with this line; the window
+# exists from then on.
+RULE="-=-=-=-=-=-=-=-=-=-=-=-=-=-"
+for _ in $(seq 1 1500); do
+  grep -q -- "$RULE" "$LOG" 2>/dev/null && break
+  kill -0 "$PID" 2>/dev/null || fail "the program ended during start-up: $(cat "$WORK/stdout.txt")"
+  sleep 0.02
+done
 WIN=""
-for _ in $(seq 1 200); do
+for _ in $(seq 1 400); do
   WIN="$(timeout 5 xdotool search --name '^#3 : Pelmora' 2>/dev/null | head -n 1)"
   [ -n "$WIN" ] && break
   kill -0 "$PID" 2>/dev/null || fail "the program ended during start-up: $(cat "$WORK/stdout.txt")"
