@@ -1,0 +1,154 @@
+// The pause screen driven by scripted keys, one script step after each of its
+// frames (the end-of-frame service calls the observer right after its flip).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "app/globals.h"
+#include "framework/draw.h"
+#include "framework/frame.h"
+#include "framework/helpers.h"
+#include "framework/pause.h"
+#include "framework/random.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/video.h"
+#include "settings/panel.h"
+#include "settings/tables.h"
+
+namespace {
+enum : int { kEscape = 27, kSpace = 32, kUp = 38, kDown = 40, kKeyX = 88 };
+
+// Script steps by frame number; frames counts the pause screen's frames.
+std::map<int, std::function<void()>> script;
+int frames = 0;
+int32_t stateAfterFrame[64];
+std::thread releaser;
+
+void RunScript() {
+  frames++;
+  if (frames < 64) stateAfterFrame[frames] = RandomState;
+  auto step = script.find(frames);
+  if (step != script.end()) step->second();
+}
+
+std::function<void()> Hold(std::initializer_list<int> codes) {
+  return [codes] {
+    for (int c : codes) PlatScriptKey(c, true);
+  };
+}
+std::function<void()> Release(std::initializer_list<int> codes) {
+  return [codes] {
+    for (int c : codes) PlatScriptKey(c, false);
+  };
+}
+// Escape held: the frame that sees it ends the screen, which then waits for
+// the release; the release arrives a while later, from another thread.
+std::function<void()> EscapeThenLetGo() {
+  return [] {
+    PlatScriptKey(kEscape, true);
+    releaser = std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      PlatScriptKey(kEscape, false);
+    });
+  };
+}
+
+// The generator's state after the 900 draws of the 180 name copies.
+int32_t DecorationState() {
+  const int32_t saved = RandomState;
+  SeedRandom(37171650);
+  for (int i = 0; i < 900; i++) RandomInt(0, 5);
+  const int32_t s = RandomState;
+  RandomState = saved;
+  return s;
+}
+
+class Pause : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(PlatOpenDisplay(640, 480, 0, 60));
+    PlatSetVirtualRes(1280, 960);
+    VScrw = 1280;
+    VScrh = 960;
+    PlatInputReset();
+    PlatFakeClockSet(200000);
+    LastFrame = MMillisecs();
+    SetControlAndSettingsDefaults();  // player 1: Up, Down, Z, X
+    DebugMode = 0;
+    OptionScreen = 0;
+    optin = -300;
+    InGame = 2;
+    script.clear();
+    frames = 0;
+    FrameObserver = RunScript;
+  }
+  void TearDown() override {
+    FrameObserver = nullptr;
+    if (releaser.joinable()) releaser.join();
+    InGame = 0;
+    PlatInputReset();
+    PlatCloseDisplay();
+  }
+};
+}  // namespace
+
+TEST_F(Pause, ChoicesFromScriptedInput) {
+  struct Case {
+    const char* what;
+    std::map<int, std::function<void()>> steps;
+    int32_t result;
+    int frames;
+  } cases[] = {
+      {"Fire on Continue", {{1, Hold({kSpace})}}, 1, 2},
+      {"Down, then Fire on Quit",
+       {{1, Hold({kDown})}, {2, Release({kDown})}, {3, Hold({kKeyX})}}, 99, 4},
+      {"Up from Continue wraps to Quit", {{1, Hold({kUp})}, {2, Release({kUp})}, {3, Hold({kSpace})}}, 99, 4},
+      {"Up and Down together: Up wins", {{1, Hold({kUp, kDown})}, {2, Release({kUp, kDown})}, {3, Hold({kSpace})}}, 99, 4},
+      // The move is made, nothing is chosen; Fire must be let go and pressed again.
+      {"A move and Fire together", {{1, Hold({kDown, kSpace})}, {3, Release({kDown, kSpace})}, {4, Hold({kSpace})}}, 99, 5},
+      {"Escape on Continue", {{2, EscapeThenLetGo()}}, 1, 2},
+      {"Escape on Quit", {{1, Hold({kUp})}, {2, EscapeThenLetGo()}}, 99, 2},
+      // Down on Quit and Escape read in the same frame: the selection has
+      // wrapped to Continue by the time Escape is read.
+      {"Escape with Down on Quit", {{1, Hold({kUp})}, {2, Release({kUp})}, {3, Hold({kDown})}, {4, EscapeThenLetGo()}}, 1, 4},
+  };
+  for (Case& c : cases) {
+    PlatInputReset();
+    script = c.steps;
+    frames = 0;
+    EXPECT_EQ(PauseMe(), c.result) << c.what;
+    EXPECT_EQ(frames, c.frames) << c.what;
+    if (releaser.joinable()) releaser.join();
+  }
+}
+
+TEST_F(Pause, DownPastQuitComesBackToContinue) {
+  // Frame 2 selects Quit, frame 4 moves past it, frame 6 chooses Continue.
+  script = {{1, Hold({kDown})}, {2, Release({kDown})}, {3, Hold({kDown})},
+            {4, Release({kDown})}, {5, Hold({kSpace})}};
+  EXPECT_EQ(PauseMe(), 1);
+  EXPECT_EQ(frames, 6);
+}
+
+TEST_F(Pause, InputHeldOnEntryDoesNothingUntilLetGo) {
+  PlatScriptKey(kSpace, true);
+  script = {{3, Release({kSpace})}, {5, Hold({kSpace})}};
+  EXPECT_EQ(PauseMe(), 1);
+  EXPECT_EQ(frames, 6);
+}
+
+TEST_F(Pause, DecorationIsTheSameEveryFrameAndTheClockSeedsTheGeneratorAfter) {
+  script = {{5, Hold({kSpace})}};
+  EXPECT_EQ(PauseMe(), 1);
+  const int32_t decoration = DecorationState();
+  for (int f = 1; f <= frames; f++) EXPECT_EQ(stateAfterFrame[f], decoration) << f;
+  // The clock has not moved since the last frame ended.
+  const int32_t after = RandomState;
+  SeedRandom(LastFrame);
+  EXPECT_EQ(after, RandomState);
+  EXPECT_NE(after, decoration);
+}
