@@ -3,7 +3,7 @@
 // sound, compared with tests/golden/obstacles_frame.txt. A change to any
 // kind's drawing shows up as a diff of that file.
 //
-// To accept a deliberate change: PELMORA_UPDATE_GOLDEN=1 ctest -R golden
+// To accept a deliberate change: PELMORA_UPDATE_GOLDEN=1 ctest -R ObstaclesGolden
 #include <gtest/gtest.h>
 
 #include <cstdarg>
