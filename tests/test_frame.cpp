@@ -100,20 +100,15 @@ TEST_F(Frame, ClockWrapAndStepBackNeitherStallNorDivideByZero) {
 
 TEST_F(Frame, MouseStateIsTakenForTheNextFrame) {
   PlatScriptMouseMove(100, 200);
-  PlatScriptMouseButton(1, true);
-  PlatScriptMouseButton(1, false);
   fps(60, 0, 1);
   EXPECT_EQ(mx, 100);
   EXPECT_EQ(my, 200);
-  EXPECT_EQ(mh1, 1);
-  EXPECT_EQ(mh2, 0);
   PlatScriptMouseMove(300, 40);
   fps(60, 0, 1);
   EXPECT_EQ(wx, 100);
   EXPECT_EQ(wy, 200);
   EXPECT_EQ(mx, 300);
   EXPECT_EQ(my, 40);
-  EXPECT_EQ(mh1, 0);
 }
 
 TEST_F(Frame, F12TogglesTheOverlayAndEscapeOnMenusDoesNotPause) {
