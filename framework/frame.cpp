@@ -9,9 +9,8 @@
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/media.h"
-#include "framework/pending_panel.h"
-#include "framework/pending_pause.h"
-#include "framework/pending_screenshot.h"
+#include "framework/pause.h"
+#include "framework/screenshot.h"
 #include "framework/wrap.h"
 #include "music/qrvm.h"
 #include "platform/clock.h"
@@ -19,6 +18,7 @@
 #include "platform/video.h"
 #include "scores/popups.h"
 #include "settings/inifile.h"
+#include "settings/panel.h"
 #include "settings/tables.h"
 
 int32_t Frametook = 0;
