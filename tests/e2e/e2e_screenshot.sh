@@ -1,0 +1,100 @@
+#!/bin/bash
+# F11 in the running program under Xvfb writes an opaque PNG into Files/,
+# named "Pelmora  (Screenshot_<date>_<time>).png", whose pixels are the
+# frame on screen (compared with a capture of the window) and whose size is
+# the window's.
+# Usage: bash e2e_screenshot.sh <run-folder>
+set -u
+RUN="$(cd "$1" && pwd)"
+
+# A private copy of the run folder, so the files this run writes touch
+# nothing else.
+if [ -z "${PELMORA_E2E_INNER:-}" ]; then
+  WORK="$(mktemp -d /tmp/pelmora-e2e-shot.XXXXXX)"
+  trap 'rm -rf "$WORK"' EXIT
+  cp -a "$RUN/pelmora" "$RUN/Files" "$RUN/Levels" "$WORK/" || { echo "e2e_screenshot: FAIL: cannot copy"; exit 1; }
+  rm -f "$WORK/Files/Debug.txt" "$WORK/Files/Setup.ini" "$WORK/Files/"*Screenshot_*.png
+  PELMORA_E2E_INNER=1 timeout 80 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$WORK"
+  exit $?
+fi
+
+WORK="$RUN"
+LOG="$WORK/Files/Debug.txt"
+fail() { echo "e2e_screenshot: FAIL: $*"; [ -n "${PID:-}" ] && kill -9 "$PID" 2>/dev/null; exit 1; }
+
+(cd / && exec "$WORK/pelmora") >"$WORK/stdout.txt" 2>&1 &
+PID=$!
+
+for _ in $(seq 1 300); do
+  grep -q "Finished Loading" "$LOG" 2>/dev/null && break
+  kill -0 "$PID" 2>/dev/null || fail "the program ended during start-up: $(cat "$WORK/stdout.txt")"
+  sleep 0.1
+done
+grep -q "Finished Loading" "$LOG" || fail "no 'Finished Loading' in Debug.txt after 30 s"
+
+WIN=""
+for _ in $(seq 1 50); do
+  WIN="$(timeout 5 xdotool search --name '^#3 : Pelmora' 2>/dev/null | head -n 1)"
+  [ -n "$WIN" ] && break
+  sleep 0.1
+done
+[ -n "$WIN" ] || fail "no window titled '#3 : Pelmora '"
+# The title loop runs 2.5 s after the display set-up began.
+sleep 3
+kill -0 "$PID" 2>/dev/null || fail "the program ended by itself: $(cat "$WORK/stdout.txt")"
+grep -q "Closing Up" "$LOG" && fail "no screen loop runs after start-up"
+
+timeout 5 xdotool windowfocus "$WIN" 2>/dev/null
+# Pointer off to the corner, where it covers little.
+timeout 5 xdotool mousemove --window "$WIN" 799 599 2>/dev/null
+sleep 0.3
+import -window "$WIN" "$WORK/before.png" 2>/dev/null || fail "cannot capture the window"
+timeout 5 xdotool key --window "$WIN" F11 2>/dev/null
+
+for _ in $(seq 1 100); do
+  grep -q "Saved Screenshot " "$LOG" && break
+  sleep 0.1
+done
+tr -d '\r' <"$LOG" | grep -qx $'\tSaved Screenshot 1' || fail "no successful save in Debug.txt: $(grep -a Screenshot "$LOG")"
+import -window "$WIN" "$WORK/after.png" 2>/dev/null || fail "cannot capture the window"
+sleep 0.4
+import -window "$WIN" "$WORK/later.png" 2>/dev/null || fail "cannot capture the window"
+kill -9 "$PID" 2>/dev/null
+wait "$PID" 2>/dev/null
+
+SHOTS=("$WORK/Files/"*"(Screenshot_"*")".png)
+[ "${#SHOTS[@]}" -eq 1 ] && [ -f "${SHOTS[0]}" ] || fail "expected one screenshot in Files/, found: $(ls "$WORK/Files")"
+SHOT="${SHOTS[0]}"
+NAME="$(basename "$SHOT")"
+[[ "$NAME" =~ ^Pelmora\ \ \(Screenshot_[0-3][0-9]\ (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\ [0-9]{4}_[0-2][0-9][0-5][0-9][0-5][0-9]\)\.png$ ]] ||
+  fail "name not in the expected form: '$NAME'"
+TODAY="$(LC_ALL=C date +'%d %b %Y')"
+[[ "$NAME" == *"_${TODAY}_"* ]] || echo "e2e_screenshot: note: date part differs from today's ($TODAY): $NAME"
+grep -qF $'\tSaving Screenshot : '"$NAME" "$LOG" || fail "Debug.txt does not name '$NAME'"
+
+SIZE="$(identify -format '%wx%h' "$SHOT")"
+WSIZE="$(identify -format '%wx%h' "$WORK/after.png")"
+[ "$SIZE" = "$WSIZE" ] || fail "picture is $SIZE, the window $WSIZE"
+# Opaque: the smallest alpha is 1 (or the file has no alpha at all).
+MINALPHA="$(convert "$SHOT" -alpha extract -format '%[fx:minima]' info: 2>/dev/null)"
+[ "$MINALPHA" = "1" ] || fail "picture not opaque (smallest alpha $MINALPHA)"
+
+# The picture is the frame on screen: wherever the window showed the same
+# before the shot and in two captures after it (the title screen's strip
+# moves, so not everywhere), the picture shows it too. The pointer is drawn after the grab
+# and lies in the corner.
+TOTAL=$(( ${SIZE%x*} * ${SIZE#*x} ))
+for cap in after later; do
+  compare -fuzz 1% "$WORK/before.png" "$WORK/$cap.png" -compose Src \
+    -highlight-color black -lowlight-color white "$WORK/same-$cap.png" 2>/dev/null
+done
+convert "$WORK/same-after.png" "$WORK/same-later.png" -compose multiply -composite "$WORK/static.png"
+compare -fuzz 1% "$SHOT" "$WORK/before.png" -compose Src \
+  -highlight-color white -lowlight-color black "$WORK/differs.png" 2>/dev/null
+count() { convert "$@" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null; }
+STATIC="$(count "$WORK/static.png")"
+DIFFER="$(count "$WORK/static.png" "$WORK/differs.png" -compose multiply -composite)"
+[[ "$STATIC" =~ ^[0-9]+$ && "$DIFFER" =~ ^[0-9]+$ ]] || fail "cannot compare the picture with the window"
+[ $((STATIC * 2)) -gt "$TOTAL" ] || fail "the window changed too much between captures ($STATIC of $TOTAL pixels kept)"
+[ $((DIFFER * 100)) -lt "$STATIC" ] || fail "$DIFFER of $STATIC unchanged window pixels differ in the picture"
+echo "e2e_screenshot: ok ($NAME, $SIZE, $DIFFER of $STATIC steady pixels differ)"
