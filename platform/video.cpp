@@ -121,6 +121,9 @@ void PlatSetHeadlessModes(const std::vector<PlatMode>& modes) { headlessModes = 
 
 bool PlatOpenDisplay(int w, int h, int depth, int hz) {
   PlatCloseDisplay();
+  // Headless, the software renderer's window surface stays plain memory
+  // (SDL would otherwise copy it through a GL texture on every present).
+  if (PlatHeadless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (w <= 0 || h <= 0 || !PlatSdlInit(PLAT_SDL_VIDEO)) return false;
   Uint32 flags = PlatHeadless() ? 0 : SDL_WINDOW_OPENGL;
   const bool full = depth != 0 && !PlatHeadless();
