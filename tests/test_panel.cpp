@@ -15,6 +15,7 @@
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/pause.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -394,6 +395,80 @@ TEST_F(Panel, ApplySavesTheSettingsAndReentersTheDisplaySetUp) {
   for (const std::string& l : PlatSplitLines(ReadAll("../Debug.txt")))
     if (l == "Applying Graphical Settings") setUps++;
   EXPECT_EQ(setUps, 2);
+  DebugClose();
+}
+
+namespace {
+// Drives the panel from inside the pause screen: each step runs after a flip,
+// in the pause screen's frames and in those the display set-up runs.
+int applyPhase = 0;
+int64_t memoryAfterApply = 0;
+void ApplyWhilePausedScript() {
+  switch (applyPhase) {
+    case 0:
+      PlatScriptKeyTap(9);
+      applyPhase = 1;
+      break;
+    case 1:
+      if (optin == 20) {
+        PlatScriptMouseMove(30, 100);  // the Resolution button
+        applyPhase = 2;
+      }
+      break;
+    case 2:
+      PlatScriptMouseButton(1, true);
+      PlatScriptMouseButton(1, false);
+      applyPhase = 3;
+      break;
+    case 3:
+      PlatScriptMouseMove(22, 281);  // Apply
+      applyPhase = 4;
+      break;
+    case 4:
+      PlatScriptMouseButton(1, true);
+      PlatScriptMouseButton(1, false);
+      applyPhase = 5;
+      break;
+    case 5:  // within the set-up's own frames, once the new display is open
+      if (PlatDisplayWidth() == 1024) {
+        PlatScriptKey(32, true);  // Continue, read once the pause runs again
+        applyPhase = 6;
+      }
+      break;
+    case 6:
+      memoryAfterApply = PlatMemoryInUse();
+      break;
+  }
+}
+}  // namespace
+
+TEST_F(Panel, ApplyWhilePausedKeepsThePauseAndItsPicture) {
+  DebugOpen("../Debug.txt");
+  PlatSetHeadlessModes({{800, 600, 32, 60}, {1024, 768, 32, 60}});
+  Options[5] = 800;
+  Options[6] = 600;
+  FirstRun = 0;
+  ChangeRes();
+  ASSERT_EQ(MyScrw, 800);
+  PlatInputReset();
+
+  const int64_t before = PlatMemoryInUse();
+  InGame = 2;
+  applyPhase = 0;
+  memoryAfterApply = 0;
+  FrameObserver = ApplyWhilePausedScript;
+  EXPECT_EQ(PauseMe(), 1);
+  FrameObserver = nullptr;
+  PlatScriptKey(32, false);
+  InGame = 0;
+  EXPECT_EQ(applyPhase, 6);
+  EXPECT_EQ(MyScrw, 1024);
+  EXPECT_EQ(OptionScreen, 0);
+  EXPECT_NE(ReadAll("../Setup.ini").find("Width=1024\r\n"), std::string::npos);
+  // The grab (800 x 600 pixels) lived through the set-up and went with the
+  // pause screen.
+  EXPECT_EQ(memoryAfterApply - PlatMemoryInUse(), 800 * 600 * 4);
+  EXPECT_EQ(PlatMemoryInUse(), before);
   DebugClose();
 }
 
