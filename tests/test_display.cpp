@@ -13,6 +13,7 @@
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/media.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/video.h"
 #include "scores/scores.h"
@@ -261,6 +262,21 @@ bool FontIs(int32_t font, const std::string& file, int px) {
   return same;
 }
 }  // namespace
+
+TEST_F(Display, JinglePlaysAtTheFirstSetUpOnlyEvenAtVolumeZero) {
+  const std::string jingle = RunDir() + "Files/Common/open.ogg";
+  if (PlatFileType(jingle) != 1) GTEST_SKIP() << "no open.ogg in the run folder";
+  std::filesystem::copy_file(jingle, "../Common/open.ogg");
+  Channel[256] = 0;
+  Options[12] = 0;  // sound effects at 0: the jingle still starts
+  ChangeRes();
+  const int32_t first = Channel[256];
+  ASSERT_NE(BadgeGet, 0);
+  ASSERT_NE(first, 0);
+  EXPECT_TRUE(PlatChannelPlaying(first));
+  ChangeRes();
+  EXPECT_EQ(Channel[256], first);  // no second jingle
+}
 
 TEST_F(Display, FontFamilyFactorsAndSizesFollowTheWindowWidth) {
   const std::string shipped = RunDir() + "Files/Common/";
