@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <thread>
 
 #include "app/globals.h"
+#include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/helpers.h"
@@ -74,6 +76,8 @@ class Pause : public ::testing::Test {
     PlatSetVirtualRes(1280, 960);
     VScrw = 1280;
     VScrh = 960;
+    MyScrw = 640;
+    MyScrh = 480;
     PlatInputReset();
     PlatFakeClockSet(200000);
     LastFrame = MMillisecs();
@@ -151,4 +155,55 @@ TEST_F(Pause, DecorationIsTheSameEveryFrameAndTheClockSeedsTheGeneratorAfter) {
   SeedRandom(LastFrame);
   EXPECT_EQ(after, RandomState);
   EXPECT_NE(after, decoration);
+}
+
+namespace {
+// Share of the pixels in a window rectangle that hold the colour, give or
+// take 2 in each channel.
+double Share(int pm, int x0, int y0, int x1, int y1, uint32_t rgb) {
+  int hits = 0, all = 0;
+  for (int y = y0; y < y1; y++) {
+    for (int x = x0; x < x1; x++) {
+      all++;
+      const uint32_t p = PlatReadPixel(pm, x, y);
+      bool near = true;
+      for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF);
+        if (d < -2 || d > 2) near = false;
+      }
+      if (near) hits++;
+    }
+  }
+  return static_cast<double>(hits) / all;
+}
+
+double boxShare = 0, pictureShare = 0, cornerShare = 0;
+void LookAtFirstFrame() {
+  if (frames == 0) {
+    const int pm = PlatGrabPixmap(0, 0, 640, 480);
+    // In the 640 x 480 window: the menu box spans (64, 180)-(170, 300); the
+    // grabbed frame, zoomed about 1.5 times, (80, 60)-(560, 420).
+    boxShare = Share(pm, 82, 182, 168, 298, 0x006400);
+    pictureShare = Share(pm, 200, 60, 560, 180, 0x00C800);
+    cornerShare = Share(pm, 0, 0, 60, 40, 0x000000);
+    PlatFreePixmap(pm);
+  }
+  RunScript();
+}
+}  // namespace
+
+TEST_F(Pause, ShowsTheGrabbedFrameUnderTheMenuBox) {
+  // The game's frame: all green.
+  PlatCls();
+  ResetDraw();
+  SetCol(0, 200, 0, 1);
+  PlatDrawRect(0, 0, 1280, 960);
+  FrameObserver = LookAtFirstFrame;
+  script = {{1, Hold({kSpace})}};
+  EXPECT_EQ(PauseMe(), 1);
+  // Mostly the picture, halved under the box, black beyond the picture; the
+  // rest is the scattered names and the menu text.
+  EXPECT_GT(boxShare, 0.7);
+  EXPECT_GT(pictureShare, 0.7);
+  EXPECT_GT(cornerShare, 0.7);
 }
