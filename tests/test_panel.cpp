@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -396,6 +397,47 @@ TEST_F(Panel, ApplySavesTheSettingsAndReentersTheDisplaySetUp) {
     if (l == "Applying Graphical Settings") setUps++;
   EXPECT_EQ(setUps, 2);
   DebugClose();
+}
+
+TEST_F(Panel, BindingButtonTextSitsByTheKindOfControl) {
+  struct Case {
+    int32_t code;
+    int cx, cy;  // expected centre of the text; -1 when nothing is drawn
+  } cases[] = {
+      {0, 424, 424},    // "?!" on the button's centre
+      {90, 424, 424},   // a key
+      {300, 400, 400},  // an axis direction: on the top-left corner
+      {370, 400, 400},  // a hat direction
+      {334, 424, 424},  // a button
+      {5, -1, -1},      {262, -1, -1}, {312, -1, -1}, {-3, -1, -1},
+  };
+  optin = 20;
+  mx = my = 5;  // away from the button
+  for (const Case& c : cases) {
+    PlatCls();
+    ResetDraw();
+    KeyV[60] = c.code;
+    ControlButton(60, 400, 400);
+    EXPECT_EQ(KeyV[60], c.code);
+    const int pm = PlatGrabPixmap(350, 350, 130, 130);
+    int x0 = 1000, y0 = 1000, x1 = -1, y1 = -1;
+    for (int y = 0; y < 130; y++) {
+      for (int x = 0; x < 130; x++) {
+        if ((PlatReadPixel(pm, x, y) & 0xFFFFFF) == 0) continue;
+        x0 = std::min(x0, x), y0 = std::min(y0, y);
+        x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    }
+    PlatFreePixmap(pm);
+    if (c.cx < 0) {
+      EXPECT_EQ(x1, -1) << c.code;
+      continue;
+    }
+    ASSERT_GE(x1, 0) << c.code;
+    EXPECT_NEAR(350 + (x0 + x1) / 2.0, c.cx, 6) << c.code;
+    EXPECT_NEAR(350 + (y0 + y1) / 2.0, c.cy, 6) << c.code;
+  }
+  optin = -300;
 }
 
 namespace {
