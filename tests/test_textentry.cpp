@@ -173,3 +173,62 @@ TEST_F(TextEntry, TheGeneratorIsSeededFromTheClockAfterTheEntry) {
   SeedRandom(LastFrame);  // the clock has not moved since the last frame
   EXPECT_EQ(after, RandomState);
 }
+
+namespace {
+// Clock values at which frames 2, 3, ... are drawn.
+const int32_t kDrawClock[] = {300300, 300599, 300600, 300899, 300299};
+int cursorPixels[8], nameLeft[8];
+
+// Green text pixels (the backdrop has little green) in a window rectangle;
+// also the leftmost column holding one.
+int GreenIn(int pm, int x0, int y0, int x1, int y1, int& left) {
+  int n = 0;
+  left = -1;
+  for (int x = x0; x < x1; x++) {
+    for (int y = y0; y < y1; y++) {
+      const uint32_t p = PlatReadPixel(pm, x, y);
+      if (((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 60) {
+        n++;
+        if (left < 0) left = x;
+      }
+    }
+  }
+  return n;
+}
+
+void LookAtTheCursor() {
+  frames++;
+  PlatSetFont(0);  // the built-in font the entry draws with here
+  const int w = PlatTextWidth("Player"), cw = PlatTextWidth("_");
+  const int left = 640 - w / 2;
+  const int pm = PlatGrabPixmap(0, 0, 1280, 960);
+  int unused = 0;
+  cursorPixels[frames] = GreenIn(pm, left + w, 440, left + w + cw, 520, unused);
+  GreenIn(pm, 0, 440, 1280, 520, nameLeft[frames]);
+  PlatFreePixmap(pm);
+  if (frames <= 5) PlatFakeClockSet(kDrawClock[frames - 1]);
+  if (frames == 6) PlatScriptKeyTap(kReturn);
+}
+}  // namespace
+
+TEST_F(TextEntry, CursorBlinksAtTheEndOfTheStillName) {
+  ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
+  PlatSetVirtualRes(1280, 960);
+  PlatFakeClockSet(300000);
+  LastFrame = MMillisecs();
+  FrameObserver = LookAtTheCursor;
+  GetPlayerName();
+  ASSERT_EQ(frames, 7);
+  // Frames 1 to 6 drawn at clock values 0, 300, 599, 600 (0), 899 (299), 299
+  // of the 600 ms period.
+  const bool shown[] = {true, false, false, true, true, true};
+  for (int f = 1; f <= 6; f++) {
+    if (shown[f - 1]) {
+      EXPECT_GT(cursorPixels[f], 0) << f;
+    } else {
+      EXPECT_EQ(cursorPixels[f], 0) << f;
+    }
+    EXPECT_EQ(nameLeft[f], nameLeft[1]) << f;
+  }
+  EXPECT_GT(nameLeft[1], 0);
+}
