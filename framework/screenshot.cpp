@@ -20,6 +20,7 @@ const char kUnsafe[] = {'#', '\'', ',', '`', '.', '\\', '/', ':', '|', '*', '?',
 // The picture as grabbed, with every pixel made opaque.
 int GrabOpaque() {
   const int pm = PlatGrabPixmap(0, 0, MyScrw, MyScrh);
+  if (pm == 0) return 0;
   for (int x = 0; x < MyScrw; x++) {
     for (int y = 0; y < MyScrh; y++)
       PlatWritePixel(pm, x, y, (PlatReadPixel(pm, x, y) & 0x00FFFFFFu) + 0xFF000000u);
