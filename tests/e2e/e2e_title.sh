@@ -8,69 +8,17 @@
 # grabs, never by reading text.
 # Usage: bash e2e_title.sh <run-folder>
 set -u
-RUN="$(cd "$1" && pwd)"
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
 
-# A private copy of the run folder, so the files this run writes touch
-# nothing else.
-if [ -z "${PELMORA_E2E_INNER:-}" ]; then
-  WORK="$(mktemp -d /tmp/pelmora-e2e-title.XXXXXX)"
-  trap 'rm -rf "$WORK"' EXIT
-  cp -a "$RUN/pelmora" "$RUN/Files" "$RUN/Levels" "$WORK/" || { echo "e2e_title: FAIL: cannot copy"; exit 1; }
-  rm -f "$WORK/Files/Debug.txt" "$WORK/Files/Setup.ini" "$WORK/Files/003/divuza.dat" "$WORK/Files/003/nuscores.dat"
-
-  PELMORA_E2E_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$WORK"
-  exit $?
-fi
-
-WORK="$RUN"
-LOG="$WORK/Files/Debug.txt"
-SHOT="$WORK/shot.png"
-fail() { echo "e2e_title: FAIL: $*"; [ -n "${PID:-}" ] && kill -9 "$PID" 2>/dev/null; exit 1; }
+copy_run Debug.txt Setup.ini 003/divuza.dat 003/nuscores.dat
 now() { date +%s%N; }
 
-# Pixels of a picture's region (x y w h, window pixels) for which the awk
-# condition on r, g and b holds.
-count() {
-  local file="$1" x="$2" y="$3" w="$4" h="$5" cond="$6"
-  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- 2>/dev/null |
-    awk -F'[(),]' "NR > 1 { r = \$3; g = \$4; b = \$5; if ($cond) n++ } END { print n + 0 }"
-}
-# The settings hint in the top-left corner, white or yellow: drawn from the
-# title screen's first frame on, standing still.
-HINT='r > 200 && g > 200'
-grab() { timeout 10 import -window "$WIN" "$SHOT" 2>/dev/null; }
-# A grab of the title screen (a grab can catch a frame being replaced).
-grab_title() {
-  for _ in $(seq 1 10); do
-    grab
-    [ "$(count "$SHOT" 0 0 160 25 "$HINT")" -gt 20 ] && return 0
-    sleep 0.2
-  done
-  fail "no title screen in ten grabs"
-}
-
-# 800 x 600 window (the default settings) showing the 1280 x 960 virtual
-# screen: window pixel = virtual unit x 0.625.
-(cd / && exec "$WORK/pelmora") >"$WORK/stdout.txt" 2>&1 &
-PID=$!
-
-# The display set-up opens its log section with this line.
-RULE="-=-=-=-=-=-=-=-=-=-=-=-=-=-"
-T0=""
-for _ in $(seq 1 1500); do
-  if grep -q -- "$RULE" "$LOG" 2>/dev/null; then T0="$(now)"; break; fi
-  kill -0 "$PID" 2>/dev/null || fail "the program ended during start-up: $(cat "$WORK/stdout.txt")"
-  sleep 0.02
-done
-[ -n "$T0" ] || fail "the display set-up never began"
-
-WIN=""
-for _ in $(seq 1 100); do
-  WIN="$(timeout 5 xdotool search --name '^#3 : Pelmora' 2>/dev/null | head -n 1)"
-  [ -n "$WIN" ] && break
-  sleep 0.05
-done
-[ -n "$WIN" ] || fail "no window titled '#3 : Pelmora '"
+launch
+wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up" ||
+  fail "the display set-up never began"
+T0="$(now)"
+find_window 100 0.05
 
 # Grabs back to back until one shows the title screen; its time stamp is
 # taken before the grab. The loading itself takes about 2.3 s here, so a
@@ -81,16 +29,17 @@ for _ in $(seq 1 400); do
   T="$(now)"
   timeout 10 import -window "$WIN" -crop 160x25+0+0 "$SHOT" 2>/dev/null
   if [ "$(count "$SHOT" 0 0 160 25 "$HINT")" -gt 20 ]; then SEEN="$T"; break; fi
-  kill -0 "$PID" 2>/dev/null || fail "the program ended before the title screen: $(cat "$WORK/stdout.txt")"
+  alive || ended "the program ended before the title screen"
 done
 [ -n "$SEEN" ] || fail "the title screen never appeared"
 AFTER=$(( (SEEN - T0) / 1000000 ))
 [ "$AFTER" -ge 2400 ] || fail "the title screen appeared ${AFTER} ms after the display set-up began"
 
-# Slid in after 16 frames.
+# Slid in after 16 frames. (A grab can catch a frame being replaced, so a
+# grab of the title screen is retried.)
 sleep 1.5
-timeout 5 xdotool windowfocus "$WIN" 2>/dev/null
-grab_title
+focus
+wait_title 10
 # Caption bar: white at 0.3 over the panel's black at 0.5 over the blue
 # backdrop gives green near 76, which the backdrop (green 0) never has.
 [ "$(count "$SHOT" 545 4 250 3 'g >= 65 && g <= 90')" -gt 400 ] || fail "no caption bar"
@@ -108,37 +57,14 @@ grab_title
 [ "$(count "$SHOT" 150 560 350 35 'g >= 8')" -lt 50 ] || fail "green in the score tab's backdrop"
 ABOUT_BEFORE="$(count "$SHOT" 545 80 250 370 'r > 230 && g > 230 && b > 230')"
 
-# The key 3 chooses the About tab (held a moment: keys are read by level).
-timeout 5 xdotool keydown 3 2>/dev/null
-sleep 0.3
-timeout 5 xdotool keyup 3 2>/dev/null
+# The key 3 chooses the About tab.
+tap 3
 sleep 2.5
-grab_title
+wait_title 10
 ABOUT_AFTER="$(count "$SHOT" 545 80 250 370 'r > 230 && g > 230 && b > 230')"
 [ "$ABOUT_AFTER" -gt $((ABOUT_BEFORE + 300)) ] || fail "no About text ($ABOUT_BEFORE -> $ABOUT_AFTER white pixels)"
 [ "$(count "$SHOT" 680 6 115 18 'r > 230 && g > 230 && b > 230')" -gt 10 ] || fail "'3.About' caption not white"
 [ "$(count "$SHOT" 150 560 350 35 'g >= 8')" -gt 3000 ] || fail "the backdrop did not turn towards the About tab's colour"
 
-# Escape leaves the title screen; the closing screen then waits for a key.
-timeout 5 xdotool keydown Escape 2>/dev/null
-sleep 0.3
-timeout 5 xdotool keyup Escape 2>/dev/null
-for _ in $(seq 1 100); do
-  grep -q "Closing Up" "$LOG" && break
-  sleep 0.05
-done
-grep -q "Closing Up" "$LOG" || fail "Escape did not leave the title screen"
-sleep 0.5
-kill -0 "$PID" 2>/dev/null || fail "the closing screen did not wait for a key"
-timeout 5 xdotool keydown space 2>/dev/null
-sleep 0.3
-timeout 5 xdotool keyup space 2>/dev/null
-for _ in $(seq 1 100); do
-  kill -0 "$PID" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$PID" 2>/dev/null && fail "a key did not end the closing screen"
-wait "$PID"
-STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS: $(cat "$WORK/stdout.txt")"
+leave_title
 echo "e2e_title: ok (title after ${AFTER} ms)"

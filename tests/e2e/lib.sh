@@ -1,0 +1,150 @@
+# Shared helpers of the end-to-end scripts: sourced, never run on its own.
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_begin "$1"   # RUN = the run folder; the rest runs under its own Xvfb
+# Globals the helpers use and set: RUN, WORK (a private folder, removed at
+# exit), LOG (the program's Debug.txt there), OUT (its stdout and stderr),
+# PID (the program under test), WIN (its window), SHOT (the grab file).
+# The window is 800 x 600 (the default settings) showing the 1280 x 960
+# virtual screen: window pixel = virtual unit x 0.625.
+
+E2E_NAME="$(basename "$0" .sh)"
+
+fail() {
+  echo "$E2E_NAME: FAIL: $*"
+  [ -n "${PID:-}" ] && kill -9 "$PID" 2>/dev/null
+  exit 1
+}
+
+# Sets RUN from the script's argument and runs the script again under a
+# private X server (1280 x 1024) unless this already is that run.
+e2e_begin() {
+  RUN="$(cd "$1" && pwd)" || exit 1
+  if [ -z "${PELMORA_E2E_INNER:-}" ]; then
+    PELMORA_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$RUN"
+  fi
+}
+
+# A private folder WORK, removed at exit; the grabs in it are kept first in
+# $PELMORA_E2E_SHOTS when that names a folder.
+make_work() {
+  WORK="$(mktemp -d "/tmp/pelmora-$E2E_NAME.XXXXXX")" || fail "no temporary folder"
+  trap e2e_cleanup EXIT
+  LOG="$WORK/Files/Debug.txt"
+  OUT="$WORK/stdout.txt"
+  SHOT="$WORK/shot.png"
+}
+e2e_cleanup() {
+  [ -n "${PELMORA_E2E_SHOTS:-}" ] && cp "$WORK"/shot*.png "$PELMORA_E2E_SHOTS"/ 2>/dev/null
+  rm -rf "$WORK"
+}
+
+# A private copy of the run folder, so the files this run writes touch
+# nothing else; the named files (below Files/) are removed from the copy.
+copy_run() {
+  make_work
+  cp -a "$RUN/pelmora" "$RUN/Files" "$RUN/Levels" "$WORK/" || fail "cannot copy the run folder"
+  local f
+  for f in "$@"; do rm -f "$WORK/Files/$f"; done
+}
+
+# Starts a program (the copied game by default) from another folder, to
+# show that it finds its own; PID is its process.
+launch() {
+  (cd / && exec "${1:-$WORK/pelmora}") >"$OUT" 2>&1 &
+  PID=$!
+}
+alive() { kill -0 "$PID" 2>/dev/null; }
+ended() { fail "$1: $(cat "$OUT")"; }
+
+# wait_log TEXT TRIES STEP [MESSAGE]: polls the log until it holds TEXT,
+# TRIES times STEP seconds apart; fails with MESSAGE when the program ends
+# first, returns 1 when the time is up.
+wait_log() {
+  local text="$1" tries="$2" step="$3" why="${4:-the program ended while waiting for '$1'}"
+  for _ in $(seq 1 "$tries"); do
+    grep -q -- "$text" "$LOG" 2>/dev/null && return 0
+    alive || ended "$why"
+    sleep "$step"
+  done
+  grep -q -- "$text" "$LOG" 2>/dev/null
+}
+
+# find_window TRIES STEP [NAME]: WIN is the first window whose title matches
+# the pattern NAME (the game's title by default), searched TRIES times.
+find_window() {
+  local tries="$1" step="$2" name="${3:-^#3 : Pelmora}"
+  WIN=""
+  for _ in $(seq 1 "$tries"); do
+    WIN="$(timeout 5 xdotool search --name "$name" 2>/dev/null | head -n 1)"
+    [ -n "$WIN" ] && return 0
+    alive || ended "the program ended before its window opened"
+    sleep "$step"
+  done
+  fail "no window titled '#3 : Pelmora '"
+}
+focus() { timeout 5 xdotool windowfocus "$WIN" 2>/dev/null; }
+
+# tap KEY [HOLD] [AFTER]: the key held HOLD seconds (0.3; keys are read by
+# level, a frame at a time), then a pause of AFTER seconds.
+tap() {
+  timeout 5 xdotool keydown "$1" 2>/dev/null
+  sleep "${2:-0.3}"
+  timeout 5 xdotool keyup "$1" 2>/dev/null
+  sleep "${3:-0}"
+}
+
+# wait_end TRIES STEP MESSAGE: waits for the program to end, TRIES times
+# STEP seconds apart, failing with MESSAGE if it does not; it must end with
+# status 0.
+wait_end() {
+  for _ in $(seq 1 "$1"); do
+    alive || break
+    sleep "$2"
+  done
+  alive && fail "$3"
+  wait "$PID"
+  local status=$?
+  PID=""
+  [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$OUT")"
+}
+
+# Escape leaves the title screen; the closing screen then waits for a key,
+# and a key ends the program with status 0.
+leave_title() {
+  tap Escape "$@"
+  wait_log "Closing Up" 100 0.05 || fail "Escape did not leave the title screen"
+  sleep 0.5
+  alive || fail "the closing screen did not wait for a key"
+  tap space "$@"
+  wait_end 100 0.05 "a key did not end the closing screen"
+}
+
+# Window pictures.
+grab() { timeout 10 import -window "$WIN" "$SHOT" 2>/dev/null; }
+# count FILE X Y W H COND: the pixels of a picture's region (window pixels)
+# for which the awk condition on r, g and b holds.
+count() {
+  local file="$1" x="$2" y="$3" w="$4" h="$5" cond="$6"
+  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[(),]' "NR > 1 { r = \$3; g = \$4; b = \$5; if ($cond) n++ } END { print n + 0 }"
+}
+# wait_for WHAT TRIES LEAST X Y W H COND: grabs about 0.2 s apart until COND
+# holds for more than LEAST pixels of the region, for at most TRIES grabs.
+wait_for() {
+  local what="$1" tries="$2" least="$3" x="$4" y="$5" w="$6" h="$7" cond="$8"
+  for _ in $(seq 1 "$tries"); do
+    grab
+    [ "$(count "$SHOT" "$x" "$y" "$w" "$h" "$cond")" -gt "$least" ] && return 0
+    alive || ended "the program ended while waiting for $what"
+    sleep 0.2
+  done
+  fail "no $what"
+}
+# The settings hint in the title screen's top-left corner, white or yellow:
+# drawn from the title screen's first frame on, standing still.
+HINT='r > 200 && g > 200'
+wait_title() { wait_for "title screen${2:+ $2}" "$1" 20 0 0 160 25 "$HINT"; }
+
+# The display set-up opens its log section with this line; the window
+# exists from then on.
+SETUP_RULE="-=-=-=-=-=-=-=-=-=-=-=-=-=-"
