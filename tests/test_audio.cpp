@@ -9,6 +9,7 @@
 
 #include "framework/debuglog.h"
 #include "platform/audio.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -25,19 +26,6 @@ class AudioTest : public ::testing::Test {
 // A mono sound holding one value throughout.
 int Flat(int frames, int16_t value, int rate = PLAT_MIX_RATE) {
   return PlatSoundFromPCM(std::vector<int16_t>(frames, value), 1, rate);
-}
-
-std::vector<int16_t> Render(int frames) {
-  std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
-  PlatMixRender(out.data(), frames);
-  return out;
-}
-
-// Frames with any sound in them, in a rendered stereo buffer.
-int Audible(const std::vector<int16_t>& out) {
-  int n = 0;
-  for (size_t i = 0; i < out.size(); i += 2) n += (out[i] != 0 || out[i + 1] != 0);
-  return n;
 }
 
 int Play(int sound, float volume = 1, float pan = 0, float rate = 1) {
@@ -105,7 +93,7 @@ TEST_F(AudioTest, AFailedStartLeavesTheSilentDriver) {
   int ch = Play(s);
   EXPECT_NE(ch, 0);
   EXPECT_FALSE(PlatChannelPlaying(ch));
-  EXPECT_EQ(Audible(Render(100)), 0);
+  EXPECT_EQ(Audible(MixRender(100)), 0);
   // An OpenAL device that does not open: silent too.
   EXPECT_FALSE(PlatSetAudioDriver("OpenAL"));
   EXPECT_EQ(PlatCurrentAudioDriver(), "Null");
@@ -133,12 +121,12 @@ TEST_F(AudioTest, RateTwoHalvesTheLengthAndRatesScaleIt) {
   for (const auto& c : cases) {
     int ch = Play(s, 1, 0, c.rate);
     EXPECT_TRUE(PlatChannelPlaying(ch));
-    EXPECT_EQ(Audible(Render(20000)), c.frames) << c.rate;
+    EXPECT_EQ(Audible(MixRender(20000)), c.frames) << c.rate;
     EXPECT_FALSE(PlatChannelPlaying(ch)) << c.rate;
   }
   // A sound recorded at half the output rate lasts twice as long.
   Play(Flat(4410, 8000, PLAT_MIX_RATE / 2));
-  EXPECT_EQ(Audible(Render(20000)), 8820);
+  EXPECT_EQ(Audible(MixRender(20000)), 8820);
 }
 
 TEST_F(AudioTest, PanAndVolumeShapeTheTwoSides) {
@@ -154,7 +142,7 @@ TEST_F(AudioTest, PanAndVolumeShapeTheTwoSides) {
   };
   for (const auto& c : cases) {
     int ch = Play(s, c.volume, c.pan);
-    std::vector<int16_t> out = Render(500);
+    std::vector<int16_t> out = MixRender(500);
     EXPECT_EQ(out[0], c.left) << c.volume << " " << c.pan;
     EXPECT_EQ(out[1], c.right) << c.volume << " " << c.pan;
     EXPECT_EQ(out[998], c.left);
@@ -168,15 +156,15 @@ TEST_F(AudioTest, ChannelsAddUpAndTheSumClamps) {
   int loud = Flat(10, 30000);
   Play(loud);
   Play(loud);
-  EXPECT_EQ(Render(10)[0], 32767);
+  EXPECT_EQ(MixRender(10)[0], 32767);
   int quiet = Flat(10, -30000);
   Play(quiet);
   Play(quiet);
   Play(Flat(10, 1000));
-  EXPECT_EQ(Render(10)[1], -32768);  // -59000 clamps
+  EXPECT_EQ(MixRender(10)[1], -32768);  // -59000 clamps
   Play(quiet);
   Play(Flat(10, 1000));
-  EXPECT_EQ(Render(10)[0], -29000);
+  EXPECT_EQ(MixRender(10)[0], -29000);
 }
 
 TEST_F(AudioTest, CuedChannelsWaitPausedUntilResumedAndStopForGood) {
@@ -184,21 +172,21 @@ TEST_F(AudioTest, CuedChannelsWaitPausedUntilResumedAndStopForGood) {
   int s = Flat(1000, 5000);
   int ch = PlatCueSound(s);
   EXPECT_FALSE(PlatChannelPlaying(ch));
-  EXPECT_EQ(Audible(Render(100)), 0);
+  EXPECT_EQ(Audible(MixRender(100)), 0);
   PlatResumeChannel(ch);
   EXPECT_TRUE(PlatChannelPlaying(ch));
-  EXPECT_EQ(Audible(Render(100)), 100);
+  EXPECT_EQ(Audible(MixRender(100)), 100);
   PlatPauseChannel(ch);
-  EXPECT_EQ(Audible(Render(100)), 0);
+  EXPECT_EQ(Audible(MixRender(100)), 0);
   PlatResumeChannel(ch);
-  EXPECT_EQ(Audible(Render(2000)), 900);  // resumes where it paused
+  EXPECT_EQ(Audible(MixRender(2000)), 900);  // resumes where it paused
   // Cueing again on the same channel starts the sound over.
   EXPECT_EQ(PlatCueSound(s, ch), ch);
   PlatResumeChannel(ch);
   PlatStopChannel(ch);
   EXPECT_FALSE(PlatChannelPlaying(ch));
   PlatResumeChannel(ch);
-  EXPECT_EQ(Audible(Render(100)), 0);
+  EXPECT_EQ(Audible(MixRender(100)), 0);
   // Unknown handles are ignored.
   EXPECT_EQ(PlatCueSound(0), 0);
   EXPECT_EQ(PlatCueSound(s, 99999), 0);
@@ -212,7 +200,7 @@ TEST_F(AudioTest, AFreedSoundPlaysOnWhereItWasCued) {
   Play(s);
   PlatFreeSound(s);
   EXPECT_EQ(PlatSoundFrames(s), 0);
-  EXPECT_EQ(Audible(Render(1000)), 300);
+  EXPECT_EQ(Audible(MixRender(1000)), 300);
 }
 
 // ---- Decoding --------------------------------------------------------------
@@ -273,7 +261,7 @@ TEST_F(AudioFileTest, WavStereo16AndMono8) {
   EXPECT_EQ(PlatSoundRate(s), 22050);
   EXPECT_EQ(PlatSoundFrames(s), 100);
   Play(s);
-  std::vector<int16_t> out = Render(400);
+  std::vector<int16_t> out = MixRender(400);
   EXPECT_EQ(out[0], 1000);
   EXPECT_EQ(out[1], -2000);
   EXPECT_EQ(Audible(out), 200);
@@ -284,7 +272,7 @@ TEST_F(AudioFileTest, WavStereo16AndMono8) {
   EXPECT_EQ(PlatSoundChannels(m), 1);
   EXPECT_EQ(PlatSoundFrames(m), 50);
   Play(m);
-  out = Render(10);
+  out = MixRender(10);
   EXPECT_EQ(out[0], 64 * 256);
   EXPECT_EQ(out[1], 64 * 256);
 }
@@ -302,7 +290,7 @@ TEST_F(AudioFileTest, OggVorbisDecodesThroughCallbacks) {
   EXPECT_EQ(PlatSoundChannels(s), 1);
   EXPECT_NEAR(PlatSoundFrames(s), 44100, 2048);
   Play(s);
-  std::vector<int16_t> out = Render(44100);
+  std::vector<int16_t> out = MixRender(44100);
   int16_t peak = 0;
   for (int16_t v : out) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(v)));
   EXPECT_GT(peak, 10000);

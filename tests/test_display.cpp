@@ -18,6 +18,7 @@
 #include "platform/video.h"
 #include "scores/scores.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -58,10 +59,7 @@ class Display : public ::testing::Test {
  protected:
   void SetUp() override {
     tmp = std::make_unique<ScopedTempDir>();
-    ASSERT_TRUE(PlatMakeDir("Files"));
-    ASSERT_TRUE(PlatMakeDir("Files/Common"));
-    ASSERT_TRUE(PlatMakeDir("Files/003"));
-    ASSERT_TRUE(PlatChangeDir("Files/003/"));
+    ASSERT_TRUE(MakeGameFolders());
     DebugOpen("../Debug.txt");
     SetControlAndSettingsDefaults();
     Options[5] = 800;

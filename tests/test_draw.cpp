@@ -10,25 +10,10 @@
 #include "framework/gradient.h"
 #include "platform/files.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb Px(int x, int y) {
-  const int pm = PlatGrabPixmap(x, y, 1, 1);
-  const uint32_t c = PlatReadPixel(pm, 0, 0);
-  PlatFreePixmap(pm);
-  return {static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255), static_cast<int>(c & 255)};
-}
-
-bool Lit(int x, int y) {
-  const Rgb c = Px(x, y);
-  return c.r + c.g + c.b > 0;
-}
 
 // Bounding box of the lit pixels in a region: {left, top, right, bottom},
 // all -1 when nothing is lit.
@@ -65,8 +50,7 @@ int WhiteImage(int w, int h) {
 class Draw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-    PlatSetVirtualRes(1280, 960);
+    ASSERT_TRUE(OpenTestScreen());
   }
   void SetUp() override {
     VScrw = 1280;
@@ -158,7 +142,7 @@ TEST_F(Draw, BlendModesFollowTheirArithmetic) {
       } else {
         PlatDrawRect(80, 80, 40, 40);
       }
-      const Rgb p = Px(100, 100);
+      const Rgb p = ScreenRgb(100, 100);
       EXPECT_NEAR(p.r, c.r, 2) << "blend " << c.n << " image " << useImage;
       EXPECT_NEAR(p.g, c.g, 2) << "blend " << c.n << " image " << useImage;
       EXPECT_NEAR(p.b, c.b, 2) << "blend " << c.n << " image " << useImage;
@@ -222,7 +206,7 @@ TEST_F(Draw, ShadowtextDrawsABlackCopyAndKeepsTheColour) {
   EXPECT_FLOAT_EQ(PlatGetAlpha(), 1);
   // The I's top bar spans x 102..107, y 102..103; its shadow lies 2 lower and
   // to the right, so (108, 104) is shadow and (103, 102) is text.
-  const Rgb shadow = Px(108, 104), text = Px(103, 102);
+  const Rgb shadow = ScreenRgb(108, 104), text = ScreenRgb(103, 102);
   EXPECT_EQ(shadow.r + shadow.g + shadow.b, 0);
   EXPECT_EQ(text.r, 255);
   EXPECT_EQ(text.b, 0);
@@ -234,7 +218,7 @@ TEST_F(Draw, Cls3dClearsOnlyOnOneButAlwaysResetsTheCounts) {
     PlatDrawRect(10, 10, 10, 10);
     for (int i = 0; i < 20; i++) DrawCount[i] = 5;
     CLS3d(clear);
-    EXPECT_EQ(Lit(15, 15), clear != 1) << clear;
+    EXPECT_EQ(ScreenLit(15, 15), clear != 1) << clear;
     EXPECT_EQ(DrawCount[0], 5);
     for (int i = 1; i <= 10; i++) EXPECT_EQ(DrawCount[i], 0);
     EXPECT_EQ(DrawCount[11], 5);
@@ -244,11 +228,11 @@ TEST_F(Draw, Cls3dClearsOnlyOnOneButAlwaysResetsTheCounts) {
 TEST_F(Draw, DrawimgPlacesTheTopLeftCorner) {
   const int img = WhiteImage(32, 16);
   drawimg(img, 100, 50, 0, 1);
-  EXPECT_TRUE(Lit(100, 50));
-  EXPECT_TRUE(Lit(131, 65));
-  EXPECT_FALSE(Lit(99, 50));
-  EXPECT_FALSE(Lit(132, 50));
-  EXPECT_FALSE(Lit(100, 66));
+  EXPECT_TRUE(ScreenLit(100, 50));
+  EXPECT_TRUE(ScreenLit(131, 65));
+  EXPECT_FALSE(ScreenLit(99, 50));
+  EXPECT_FALSE(ScreenLit(132, 50));
+  EXPECT_FALSE(ScreenLit(100, 66));
   CLS3d(1);
   SetSize(2);
   drawimg(img, 100, 50, 0, 1);  // centre (132, 66)
@@ -282,9 +266,9 @@ TEST_F(Draw, BudgetsDropTheDrawsPastTheMaximum) {
   const int img = WhiteImage(4, 4);
   DrawMax[1] = 2;
   for (int i = 0; i < 3; i++) drawimg(img, 100 + i * 10, 100, 0, 1);
-  EXPECT_TRUE(Lit(101, 101));
-  EXPECT_TRUE(Lit(111, 101));
-  EXPECT_FALSE(Lit(121, 101));
+  EXPECT_TRUE(ScreenLit(101, 101));
+  EXPECT_TRUE(ScreenLit(111, 101));
+  EXPECT_FALSE(ScreenLit(121, 101));
   EXPECT_EQ(DrawCount[1], 2);
   drawiimg(img, 0, 0, 0, 1);
   EXPECT_EQ(DrawCount[1], 2);
@@ -295,8 +279,8 @@ TEST_F(Draw, BudgetsDropTheDrawsPastTheMaximum) {
   Blend(0);
   GlowImg(img, 200, 200, 0, 0, 2, 1);
   EXPECT_EQ(DrawCount[2], 1);
-  EXPECT_TRUE(Lit(206, 206));  // centre of the copy: (206, 206), 24 wide
-  EXPECT_TRUE(Lit(195, 195));
+  EXPECT_TRUE(ScreenLit(206, 206));  // centre of the copy: (206, 206), 24 wide
+  EXPECT_TRUE(ScreenLit(195, 195));
   float sx, sy;
   PlatGetScale(sx, sy);
   EXPECT_EQ(sx, 3);
@@ -306,7 +290,7 @@ TEST_F(Draw, BudgetsDropTheDrawsPastTheMaximum) {
   // A layer outside the tables never draws.
   drawimg(img, 300, 300, 0, 20);
   drawimg(img, 300, 300, 0, -1);
-  EXPECT_FALSE(Lit(301, 301));
+  EXPECT_FALSE(ScreenLit(301, 301));
   PlatFreeImage(img);
 }
 
@@ -316,7 +300,7 @@ TEST_F(Draw, GlowImageAddsTheGlowOverTheBase) {
   GlowImage(img, 300, 300, 0, 0, 1, 0.5f);
   EXPECT_EQ(DrawCount[1], 1);
   EXPECT_EQ(DrawCount[2], 1);
-  EXPECT_NEAR(Px(301, 301).r, 150, 2);  // 100 + 100 * 0.5
+  EXPECT_NEAR(ScreenRgb(301, 301).r, 150, 2);  // 100 + 100 * 0.5
   PlatFreeImage(img);
 }
 
@@ -333,7 +317,7 @@ TEST_F(Draw, TheDrawGateStopsEveryBudgetedDraw) {
     GlowImg(img, 100, 100, 0, 0, 1, 1);
     EXPECT_EQ(DrawCount[1], 0);
     EXPECT_EQ(DrawCount[2], 0);
-    EXPECT_FALSE(Lit(101, 101));
+    EXPECT_FALSE(ScreenLit(101, 101));
   }
   Options[7] = 1;
   SkipDraw = 0;
@@ -358,7 +342,7 @@ TEST_F(Draw, GradientBandsWithTheStartUpFactors) {
   SetCol(1, 2, 3, 0.5f);
   AddGradient();
   for (const Case& c : cases) {
-    const Rgb p = Px(c.x, c.y);
+    const Rgb p = ScreenRgb(c.x, c.y);
     EXPECT_EQ(p.r, c.r) << c.x << "," << c.y;
     EXPECT_EQ(p.g, c.g) << c.x << "," << c.y;
     EXPECT_EQ(p.b, c.b) << c.x << "," << c.y;
@@ -396,12 +380,11 @@ TEST_F(Draw, GradientOnWideScreens) {
     VScrh = c.h;
     CLS3d(1);
     AddGradient();
-    const Rgb p = Px(c.w - 1, c.h - 1);
+    const Rgb p = ScreenRgb(c.w - 1, c.h - 1);
     EXPECT_EQ(p.b, c.k) << c.w;
     EXPECT_EQ(p.r, static_cast<int>(c.k * 0.2f)) << c.w;
   }
-  ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-  PlatSetVirtualRes(1280, 960);
+  ASSERT_TRUE(OpenTestScreen());
 }
 
 TEST_F(Draw, GradientEasesGeometricallyThenSnaps) {

@@ -3,15 +3,13 @@
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "platform/video.h"
+#include "support/screen.h"
 
 namespace {
 class Feed : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-    PlatSetVirtualRes(1280, 960);
-    VScrw = 1280;
-    VScrh = 960;
+    ASSERT_TRUE(OpenTestScreen());
     comments.clear();
   }
   void TearDown() override { comments.clear(); }
@@ -25,10 +23,7 @@ class Feed : public ::testing::Test {
     DrawComments();
     UseFont(1, 4);
     const int h = PlatFontHeight();
-    const int pm = PlatGrabPixmap(1, VScrh - row * h + 1, 1, 1);
-    const uint32_t px = PlatReadPixel(pm, 0, 0) & 0xFFFFFF;
-    PlatFreePixmap(pm);
-    return px;
+    return ScreenPixel(1, VScrh - row * h + 1);
   }
 };
 constexpr uint32_t kWhite = 0xFFFFFF;

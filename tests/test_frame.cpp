@@ -13,14 +13,14 @@
 #include "platform/input.h"
 #include "platform/video.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
 class Frame : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(PlatOpenDisplay(640, 480, 0, 60));
-    PlatSetVirtualRes(1280, 960);
+    ASSERT_TRUE(OpenTestScreen(640, 480));
     PlatInputReset();
     PlatFakeClockSet(500000);
     LastFrame = MMillisecs();
@@ -126,9 +126,7 @@ TEST_F(Frame, F12TogglesTheOverlayAndEscapeOnMenusDoesNotPause) {
 
 TEST_F(Frame, TabTogglesThePanelAndWritesTheSettingsEachTime) {
   ScopedTempDir tmp;
-  ASSERT_TRUE(PlatMakeDir("Files"));
-  ASSERT_TRUE(PlatMakeDir("Files/003"));
-  ASSERT_TRUE(PlatChangeDir("Files/003/"));
+  ASSERT_TRUE(MakeGameFolders());
   SetControlAndSettingsDefaults();
   PlatScriptKeyTap(9);
   PlatScriptKeyTap(9);  // several hits in one frame toggle once

@@ -12,6 +12,7 @@
 #include "scores/badges.h"
 #include "scores/panel.h"
 #include "scores/scores.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -352,13 +353,6 @@ TEST_F(Panel, RowAndDetailTexts) {
 
 namespace {
 
-uint32_t Px(int x, int y) {
-  const int pm = PlatGrabPixmap(x, y, 1, 1);
-  const uint32_t c = PlatReadPixel(pm, 0, 0) & 0xFFFFFF;
-  PlatFreePixmap(pm);
-  return c;
-}
-
 // Pixels of a region that differ from a colour.
 int CountOther(int x0, int y0, int w, int h, uint32_t colour) {
   const int pm = PlatGrabPixmap(x0, y0, w, h);
@@ -373,8 +367,7 @@ int CountOther(int x0, int y0, int w, int h, uint32_t colour) {
 class PanelPixels : public Panel {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-    PlatSetVirtualRes(1280, 960);
+    ASSERT_TRUE(OpenTestScreen());
   }
   int32_t DrawOn(int32_t mode) {
     PlatCls();
@@ -389,10 +382,10 @@ TEST_F(PanelPixels, DetailBoxAndItsCompletionMark) {
   Highscores = {r};
   HoldMe = 1001;
   const int boxY = VScrh - 729;
-  const uint32_t grey = Px(kX + 300, boxY + 70);
+  const uint32_t grey = ScreenPixel(kX + 300, boxY + 70);
   EXPECT_EQ(grey, 0u);  // nothing drawn yet
   DrawOn(1);
-  const uint32_t box = Px(kX + 300, boxY + 70);
+  const uint32_t box = ScreenPixel(kX + 300, boxY + 70);
   EXPECT_NE(box, 0u);
   EXPECT_EQ((box >> 16) & 255, box & 255);  // white at 0.6 over black: a grey
   const int markY = VScrh - 679 - 8;
@@ -406,7 +399,7 @@ TEST_F(PanelPixels, DetailBoxAndItsCompletionMark) {
 
   AltScores = {Rec(1, 10, 1, -2)};
   DrawOn(-2);
-  EXPECT_EQ(Px(kX + 300, boxY + 70), (125u << 16) | (180u << 8) | 125u);
+  EXPECT_EQ(ScreenPixel(kX + 300, boxY + 70), (125u << 16) | (180u << 8) | 125u);
 }
 
 TEST_F(PanelPixels, HistoryLineJoinsTheBestAndTheZeroPoint) {

@@ -12,6 +12,7 @@
 #include "game/packs.h"
 #include "platform/audio.h"
 #include "platform/video.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -22,8 +23,7 @@ const std::string kGame = "Files/003/";
 class MediaFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-    PlatSetVirtualRes(1280, 960);
+    ASSERT_TRUE(OpenTestScreen());
   }
 };
 

@@ -18,6 +18,7 @@
 #include "game/obstacles.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -25,20 +26,12 @@ namespace {
 // Frame n of the test sheet is filled with this opaque colour.
 uint32_t FrameColour(int n) { return 0xFF000000u | (n << 16) | ((255 - n) << 8) | 0x80; }
 
-uint32_t Px(int x, int y) {
-  const int pm = PlatGrabPixmap(x, y, 1, 1);
-  const uint32_t c = PlatReadPixel(pm, 0, 0) | 0xFF000000u;
-  PlatFreePixmap(pm);
-  return c;
-}
+uint32_t Px(int x, int y) { return ScreenPixel(x, y) | 0xFF000000u; }
 
 class ObstaclesRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-    PlatSetVirtualRes(1280, 960);
-    VScrw = 1280;
-    VScrh = 960;
+    ASSERT_TRUE(OpenTestScreen());
     PlatAutoMidHandle(true);
     const int sheet = PlatCreatePixmap(512, 512);
     for (int y = 0; y < 512; y++)

@@ -8,6 +8,7 @@
 #include "framework/sound.h"
 #include "platform/audio.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -27,18 +28,6 @@ class SoundTest : public ::testing::Test {
   }
   void TearDown() override { PlatAudioReset(PlatAudioSystem{}); }
 };
-
-std::vector<int16_t> Render(int frames) {
-  std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-  PlatMixRender(out.data(), frames);
-  return out;
-}
-
-int Audible(const std::vector<int16_t>& out) {
-  int n = 0;
-  for (size_t i = 0; i < out.size(); i += 2) n += (out[i] != 0 || out[i + 1] != 0);
-  return n;
-}
 
 TEST_F(SoundTest, EffectsTakeEntriesInRotationAndCutOffWhatStillPlays) {
   PlaySFX(7, 1, 1, 0);
@@ -64,7 +53,7 @@ TEST_F(SoundTest, EffectsTakeEntriesInRotationAndCutOffWhatStillPlays) {
 TEST_F(SoundTest, AnEndedChannelCarriesTheNextSoundOfItsEntry) {
   PlaySFX(7, 1, 1, 0);
   const int32_t first = Channel[21];
-  Render(5000);
+  MixRender(5000);
   EXPECT_FALSE(PlatChannelPlaying(first));
   LChan = 20;
   PlaySFX(7, 1, 1, 0);
@@ -86,7 +75,7 @@ TEST_F(SoundTest, NothingPlaysOrAdvancesWithoutVolumeOrSound) {
   EXPECT_EQ(LChan, 20);
   PlaySFX(7, 1, 1, 0);
   EXPECT_EQ(LChan, 21);
-  EXPECT_EQ(Audible(Render(10)), 10);
+  EXPECT_EQ(Audible(MixRender(10)), 10);
 }
 
 TEST_F(SoundTest, VolumeIsMasterTimesEffectsTimesTheCallersFactor) {
@@ -108,7 +97,7 @@ TEST_F(SoundTest, VolumeIsMasterTimesEffectsTimesTheCallersFactor) {
     Options[11] = c.master;
     Options[12] = c.effects;
     PlaySFX(7, 1, c.vol, 0);
-    std::vector<int16_t> out = Render(10);
+    std::vector<int16_t> out = MixRender(10);
     EXPECT_EQ(out[0], c.level) << c.master << " " << c.effects << " " << c.vol;
     EXPECT_EQ(out[1], c.level);
     EXPECT_EQ(ChannelVol[LChan], c.stored);
@@ -125,15 +114,15 @@ TEST_F(SoundTest, RateAndPanAreLimited) {
   } rates[] = {{1, 4410}, {2, 2205}, {5, 1103}, {0.1f, 17640}};
   for (const auto& c : rates) {
     PlaySFX(7, c.rate, 1, 0);
-    EXPECT_EQ(Audible(Render(20000)), c.frames) << c.rate;
+    EXPECT_EQ(Audible(MixRender(20000)), c.frames) << c.rate;
   }
   PlaySFX(7, 1, 1, 2);
-  std::vector<int16_t> out = Render(10);
+  std::vector<int16_t> out = MixRender(10);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(out[1], 2000);
   PlatStopChannel(Channel[LChan]);
   PlaySFX(7, 1, 1, -1);
-  out = Render(10);
+  out = MixRender(10);
   EXPECT_EQ(out[0], 2000);
   EXPECT_EQ(out[1], 0);
 }
@@ -158,7 +147,7 @@ TEST_F(SoundTest, MusicPlaysOnItsOwnChannel) {
   const int32_t first = MusicChannel;
   ASSERT_NE(first, 0);
   EXPECT_TRUE(PlatChannelPlaying(first));
-  EXPECT_EQ(Render(10)[0], 2000);
+  EXPECT_EQ(MixRender(10)[0], 2000);
   for (int32_t c : Channel) EXPECT_EQ(c, 0);
 
   Options[13] = 0;
@@ -171,7 +160,7 @@ TEST_F(SoundTest, MusicPlaysOnItsOwnChannel) {
   PlayMusic(sfx[7]);
   EXPECT_NE(MusicChannel, first);
   EXPECT_FALSE(PlatChannelPlaying(first));
-  EXPECT_EQ(Render(10)[0], 8000);
+  EXPECT_EQ(MixRender(10)[0], 8000);
 }
 
 }  // namespace

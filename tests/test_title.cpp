@@ -29,6 +29,7 @@
 #include "scores/scores.h"
 #include "settings/panel.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -60,8 +61,7 @@ constexpr int kClickFrames = 4410;
 class Title : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-    PlatSetVirtualRes(1280, 960);
+    ASSERT_TRUE(OpenTestScreen());
   }
   void SetUp() override {
     PlatAudioReset(PlatAudioSystem{});

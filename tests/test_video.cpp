@@ -9,25 +9,10 @@
 #include "framework/debuglog.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb Px(int x, int y) {
-  const int pm = PlatGrabPixmap(x, y, 1, 1);
-  const uint32_t c = PlatReadPixel(pm, 0, 0);
-  PlatFreePixmap(pm);
-  return {static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255), static_cast<int>(c & 255)};
-}
-
-bool Lit(int x, int y) {
-  const Rgb c = Px(x, y);
-  return c.r + c.g + c.b > 0;
-}
 
 // A PNG of any colour type, written with libpng directly, so the reader is
 // tried on files it did not write itself. Pixels are given as RGBA and
@@ -65,8 +50,7 @@ class Video : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     PlatSetAppTitle("Video test");
-    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-    PlatSetVirtualRes(1280, 960);
+    ASSERT_TRUE(OpenTestScreen());
   }
   void SetUp() override {
     PlatSetColor(255, 255, 255);
@@ -111,38 +95,38 @@ TEST_F(Video, RectanglesOfNoSizeDrawNothing) {
     EXPECT_FALSE(any) << c[0] << " x " << c[1];
   }
   PlatDrawRect(100, 100, 50, 20);
-  EXPECT_TRUE(Lit(120, 110));
+  EXPECT_TRUE(ScreenLit(120, 110));
 }
 
 TEST_F(Video, PositiveRotationTurnsClockwise) {
   PlatSetRotation(90);
   PlatDrawRect(600, 400, 100, 4);  // the long side turns from right to down
-  EXPECT_TRUE(Lit(598, 480));
-  EXPECT_FALSE(Lit(680, 401));
+  EXPECT_TRUE(ScreenLit(598, 480));
+  EXPECT_FALSE(ScreenLit(680, 401));
   PlatCls();
   PlatSetRotation(-90);
   PlatDrawRect(600, 400, 100, 4);  // and anticlockwise: up
-  EXPECT_TRUE(Lit(602, 320));
-  EXPECT_FALSE(Lit(598, 480));
+  EXPECT_TRUE(ScreenLit(602, 320));
+  EXPECT_FALSE(ScreenLit(598, 480));
 }
 
 TEST_F(Video, LinesTurnAboutTheirFirstPoint) {
   PlatDrawLine(100, 100, 200, 100);
-  EXPECT_TRUE(Lit(150, 100));
-  EXPECT_FALSE(Lit(150, 103));
+  EXPECT_TRUE(ScreenLit(150, 100));
+  EXPECT_FALSE(ScreenLit(150, 103));
   PlatCls();
   PlatSetRotation(90);
   PlatDrawLine(100, 100, 200, 100);  // now straight down from (100, 100)
-  EXPECT_TRUE(Lit(100, 150));
-  EXPECT_FALSE(Lit(150, 100));
+  EXPECT_TRUE(ScreenLit(100, 150));
+  EXPECT_FALSE(ScreenLit(150, 100));
 }
 
 TEST_F(Video, ScaleStretchesAboutTheCorner) {
   PlatSetScale(2, 0.5f);
   PlatDrawRect(100, 100, 50, 40);
-  EXPECT_TRUE(Lit(195, 115));
-  EXPECT_FALSE(Lit(205, 110));
-  EXPECT_FALSE(Lit(120, 125));
+  EXPECT_TRUE(ScreenLit(195, 115));
+  EXPECT_FALSE(ScreenLit(205, 110));
+  EXPECT_FALSE(ScreenLit(120, 125));
 }
 
 TEST_F(Video, VirtualScreenIsScaledToTheWindow) {
@@ -150,8 +134,8 @@ TEST_F(Video, VirtualScreenIsScaledToTheWindow) {
   PlatSetVirtualRes(1280, 960);
   PlatCls();
   PlatDrawRect(0, 0, 640, 480);  // the top-left quarter of the virtual screen
-  EXPECT_TRUE(Lit(310, 230));
-  EXPECT_FALSE(Lit(330, 250));
+  EXPECT_TRUE(ScreenLit(310, 230));
+  EXPECT_FALSE(ScreenLit(330, 250));
   float vx, vy;
   PlatWindowToVirtual(320, 240, vx, vy);
   EXPECT_FLOAT_EQ(vx, 640);
@@ -221,7 +205,7 @@ TEST_F(Video, DamagedOrMissingFilesGiveNoHandleAndALogLine) {
   EXPECT_NE(log.find("broken.png"), std::string::npos);
   EXPECT_NE(log.find("absent.ttf"), std::string::npos);
   PlatDrawImage(0, 100, 100, 0);  // handle 0 draws nothing
-  EXPECT_FALSE(Lit(100, 100));
+  EXPECT_FALSE(ScreenLit(100, 100));
 }
 
 TEST_F(Video, MaskedImageTurnsBlackTransparentOnlyWithoutAlpha) {
@@ -246,7 +230,7 @@ TEST_F(Video, MaskedImageTurnsBlackTransparentOnlyWithoutAlpha) {
     const int img = PlatLoadImage(c.file, c.flags);
     ASSERT_NE(img, 0);
     PlatDrawImage(img, 100, 100, 0);  // spans 80..120, the black half on the left
-    const Rgb left = Px(90, 100), right = Px(110, 100);
+    const Rgb left = ScreenRgb(90, 100), right = ScreenRgb(110, 100);
     EXPECT_EQ(left.g, c.blackShows ? 0 : 255) << c.file << " " << c.flags;
     EXPECT_EQ(right.r, 255) << c.file;
     EXPECT_EQ(right.g, 0) << c.file;
@@ -273,14 +257,14 @@ TEST_F(Video, FramesAreCutInReadingOrderWithCentredHandles) {
   for (int f = 0; f < 5; f++) {
     PlatCls();
     PlatDrawImage(img, 100, 100, f);  // centred: covers 98..101
-    EXPECT_EQ(Px(98, 98).r, (f + 2) * 40) << f;
-    EXPECT_EQ(Px(101, 101).r, (f + 2) * 40) << f;
-    EXPECT_FALSE(Lit(97, 100));
-    EXPECT_FALSE(Lit(102, 100));
+    EXPECT_EQ(ScreenRgb(98, 98).r, (f + 2) * 40) << f;
+    EXPECT_EQ(ScreenRgb(101, 101).r, (f + 2) * 40) << f;
+    EXPECT_FALSE(ScreenLit(97, 100));
+    EXPECT_FALSE(ScreenLit(102, 100));
   }
   PlatCls();
   PlatDrawImage(img, 100, 100, 5);  // no such frame
-  EXPECT_FALSE(Lit(100, 100));
+  EXPECT_FALSE(ScreenLit(100, 100));
   PlatFreeImage(img);
   EXPECT_EQ(PlatLoadAnimImage("sheet.png", 4, 4, 1, 6, 0), 0);  // too few cells
   EXPECT_EQ(PlatLoadAnimImage("sheet.png", 5, 5, 0, 3, 0), 0);  // only two whole cells
@@ -294,12 +278,12 @@ TEST_F(Video, ImagesSurviveANewDisplayAndGrabsRoundTrip) {
   ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
   PlatSetColor(255, 255, 255);
   PlatDrawImage(img, 510, 505, 0);  // handle at the centre: covers 500..519
-  const Rgb c = Px(501, 501);
+  const Rgb c = ScreenRgb(501, 501);
   EXPECT_EQ(c.r, 30);
   EXPECT_EQ(c.g, 60);
   EXPECT_EQ(c.b, 90);
-  EXPECT_FALSE(Lit(499, 501));
-  EXPECT_FALSE(Lit(521, 501));
+  EXPECT_FALSE(ScreenLit(499, 501));
+  EXPECT_FALSE(ScreenLit(521, 501));
   PlatFreeImage(img);
   EXPECT_EQ(PlatImageWidth(img), 0);
 }
@@ -311,7 +295,7 @@ TEST_F(Video, TintAndAlphaApplyToImages) {
   PlatSetScale(10, 10);
   PlatSetColor(255, 128, 0);
   PlatDrawImage(img, 50, 50, 0);
-  const Rgb c = Px(50, 50);
+  const Rgb c = ScreenRgb(50, 50);
   EXPECT_NEAR(c.r, 200, 1);
   EXPECT_NEAR(c.g, 100, 2);
   EXPECT_EQ(c.b, 0);
@@ -324,19 +308,19 @@ TEST_F(Video, BuiltInFontHasMetricsAndDraws) {
   EXPECT_EQ(PlatTextWidth("AB"), 24);
   EXPECT_EQ(PlatTextWidth(std::string("A\x01\xE9", 3)), 12);  // codes it lacks add nothing
   PlatDrawText("I", 100, 100);  // the I's top bar: columns 1..3 of row 0, doubled
-  EXPECT_TRUE(Lit(103, 102));
-  EXPECT_FALSE(Lit(100, 100));
+  EXPECT_TRUE(ScreenLit(103, 102));
+  EXPECT_FALSE(ScreenLit(100, 100));
 }
 
 TEST_F(Video, TextTurnsAboutItsTopLeftCorner) {
   PlatSetRotation(90);  // the line runs down the screen, its top edge on the right
   PlatDrawText("AB", 300, 300);
-  EXPECT_FALSE(Lit(301, 310));
+  EXPECT_FALSE(ScreenLit(301, 310));
   bool left = false;  // the glyphs lie to the left of the corner
-  for (int x = 284; x < 300; x++) left = left || Lit(x, 305);
+  for (int x = 284; x < 300; x++) left = left || ScreenLit(x, 305);
   EXPECT_TRUE(left);
-  EXPECT_FALSE(Lit(290, 296));
-  EXPECT_FALSE(Lit(290, 325));
+  EXPECT_FALSE(ScreenLit(290, 296));
+  EXPECT_FALSE(ScreenLit(290, 325));
 }
 
 TEST_F(Video, GrabsReachingPastTheWindowKeepTheirShape) {

@@ -1,0 +1,45 @@
+#include "support/screen.h"
+
+#include "framework/draw.h"
+#include "platform/audio.h"
+#include "platform/files.h"
+#include "platform/video.h"
+
+bool OpenTestScreen(int w, int h) {
+  if (!PlatOpenDisplay(w, h, 0, 60)) return false;
+  PlatSetVirtualRes(1280, 960);
+  VScrw = 1280;
+  VScrh = 960;
+  return true;
+}
+
+uint32_t ScreenPixel(int x, int y) {
+  const int pm = PlatGrabPixmap(x, y, 1, 1);
+  const uint32_t c = PlatReadPixel(pm, 0, 0) & 0xFFFFFF;
+  PlatFreePixmap(pm);
+  return c;
+}
+
+Rgb ScreenRgb(int x, int y) {
+  const uint32_t c = ScreenPixel(x, y);
+  return {static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255), static_cast<int>(c & 255)};
+}
+
+bool ScreenLit(int x, int y) { return ScreenPixel(x, y) != 0; }
+
+bool MakeGameFolders() {
+  return PlatMakeDir("Files") && PlatMakeDir("Files/Common") && PlatMakeDir("Files/003") &&
+         PlatChangeDir("Files/003/");
+}
+
+std::vector<int16_t> MixRender(int frames) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
+  PlatMixRender(out.data(), frames);
+  return out;
+}
+
+int Audible(const std::vector<int16_t>& out) {
+  int n = 0;
+  for (size_t i = 0; i < out.size(); i += 2) n += (out[i] != 0 || out[i + 1] != 0);
+  return n;
+}
