@@ -163,6 +163,16 @@ std::string PlatCurrentAudioDriver() {
   return a.current < 0 ? "" : a.drivers[a.current].name;
 }
 
+// Hands a decoded sound a new handle (starting the default driver first).
+static int AddSound(std::shared_ptr<SoundData> sound) {
+  DefaultDriver();
+  AudioState& a = Ready();
+  std::lock_guard<std::mutex> lock(AudioLock());
+  int h = a.nextSound++;
+  a.sounds[h] = std::move(sound);
+  return h;
+}
+
 int PlatLoadSound(const std::string& path) {
   std::string bytes;
   auto sound = std::make_shared<SoundData>();
@@ -174,12 +184,7 @@ int PlatLoadSound(const std::string& path) {
     Debug("\tSound could not be decoded : " + path);
     return 0;
   }
-  DefaultDriver();
-  AudioState& a = Ready();
-  std::lock_guard<std::mutex> lock(AudioLock());
-  int h = a.nextSound++;
-  a.sounds[h] = sound;
-  return h;
+  return AddSound(std::move(sound));
 }
 
 int PlatSoundFromPCM(const std::vector<int16_t>& pcm, int channels, int rate) {
@@ -189,12 +194,7 @@ int PlatSoundFromPCM(const std::vector<int16_t>& pcm, int channels, int rate) {
   sound->channels = channels;
   sound->rate = rate;
   sound->frames = static_cast<int>(pcm.size()) / channels;
-  DefaultDriver();
-  AudioState& a = Ready();
-  std::lock_guard<std::mutex> lock(AudioLock());
-  int h = a.nextSound++;
-  a.sounds[h] = sound;
-  return h;
+  return AddSound(std::move(sound));
 }
 
 void PlatFreeSound(int sound) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <deque>
+#include <utility>
 
 #include "platform/sdlinit.h"
 #include "platform/video.h"
@@ -222,10 +223,7 @@ void PlatPollEvents() {
 
 bool PlatCloseRequested() {
   PlatPollEvents();
-  InputState& s = In();
-  bool r = s.closeRequested;
-  s.closeRequested = false;
-  return r;
+  return std::exchange(In().closeRequested, false);
 }
 
 int PlatKeyDown(int code) {
@@ -237,10 +235,7 @@ int PlatKeyDown(int code) {
 int PlatKeyHit(int code) {
   if (code < 0 || code > 255) return 0;
   PlatPollEvents();
-  InputState& s = In();
-  int n = s.hits[code];
-  s.hits[code] = 0;
-  return n;
+  return std::exchange(In().hits[code], 0);
 }
 
 void PlatFlushKeys() {
@@ -269,10 +264,7 @@ int PlatMouseDown(int button) {
 int PlatMouseHit(int button) {
   if (button < 1 || button > 3) return 0;
   PlatPollEvents();
-  InputState& s = In();
-  int n = s.mouseHits[button];
-  s.mouseHits[button] = 0;
-  return n;
+  return std::exchange(In().mouseHits[button], 0);
 }
 
 void PlatFlushMouse() {
