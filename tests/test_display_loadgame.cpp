@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/video.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -28,8 +29,7 @@ class LoadGameImages : public ::testing::Test {
   void SetUp() override {
     tmp = std::make_unique<ScopedTempDir>();
     DebugOpen("Debug.txt");
-    ASSERT_TRUE(PlatOpenDisplay(320, 240, 0, 60));
-    PlatSetVirtualRes(1280, 960);
+    ASSERT_TRUE(OpenTestScreen(320, 240));
     PlatAutoMidHandle(true);
     SetControlAndSettingsDefaults();
     for (int u = 1; u <= 10; u++) {

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/video.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -30,10 +31,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     tmp = std::make_unique<ScopedTempDir>();
     DebugOpen("Debug.txt");
-    ASSERT_TRUE(PlatOpenDisplay(640, 480, 0, 60));
-    VScrw = 1280;
-    VScrh = 960;
-    PlatSetVirtualRes(VScrw, VScrh);
+    ASSERT_TRUE(OpenTestScreen(640, 480));
     SetControlAndSettingsDefaults();
     PlatFakeClockSet(1000);
     LastFrame = MMillisecs();

@@ -23,6 +23,7 @@
 #include "platform/input.h"
 #include "scores/scores.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -53,10 +54,8 @@ class Game : public ::testing::Test {
     SetControlAndSettingsDefaults();
     PlatInputReset();
     PlatFakeClockSet(100000);
-    PlatMakeDir("Files");
-    PlatMakeDir("Files/003");
     PlatMakeDir("Levels");
-    ASSERT_TRUE(PlatChangeDir("Files/003/"));
+    ASSERT_TRUE(MakeGameFolders());
     WriteAll("blank.txt", MakePack({{1, "blank"}}));
     WriteAll("../../Levels/Pelmora.txt", MakePack({{1, Hazard}}));
     VScrw = 1280;
@@ -328,8 +327,7 @@ TEST_F(Game, GameEndEntersAScoreRecord) {
 }
 
 TEST_F(Game, GameOverLiesOverTheLastFrameOfPlay) {
-  ASSERT_TRUE(PlatOpenDisplay(640, 480, 0, 60));
-  PlatSetVirtualRes(1280, 960);
+  ASSERT_TRUE(OpenTestScreen(640, 480));
   Start(1);
   lives = 0;
   sheephit = 29;

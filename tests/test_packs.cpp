@@ -11,6 +11,7 @@
 #include "game/level.h"
 #include "game/packs.h"
 #include "platform/files.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -18,10 +19,8 @@ namespace {
 class PackTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlatMakeDir("Files");
-    PlatMakeDir("Files/003");
     PlatMakeDir("Levels");
-    ASSERT_TRUE(PlatChangeDir("Files/003/"));
+    ASSERT_TRUE(MakeGameFolders());
   }
   std::string Pack(const std::string& name) { return ReadAll("../../Levels/" + name + ".txt"); }
   void SetPack(const std::string& name, const std::string& bytes) {

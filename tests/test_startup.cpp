@@ -135,14 +135,19 @@ TEST_F(StartupTest, WithSettingsFile) {
   EXPECT_EQ(AuxDrivers[Options[14]], "Null");
 }
 
-// The stages up to the settings file, without the display set-up.
-void StartupToSettings() {
+// The stages that only fill tables and defaults.
+void StartupToDefaults() {
   StartupGameName();
   StartupFirstTables();
   StartupAbout();
   StartupTables();
   StartupScoreTables();
   StartupDefaults();
+}
+
+// The stages up to the settings file, without the display set-up.
+void StartupToSettings() {
+  StartupToDefaults();
   StartupLog();
   StartupSettings();
 }
@@ -192,12 +197,7 @@ TEST_F(StartupTest, TablesBeforeTheDisplaySetUp) {
   comments.push_back(ment());
   scoreget.push_back(ore());
 
-  StartupGameName();
-  StartupFirstTables();
-  StartupAbout();
-  StartupTables();
-  StartupScoreTables();
-  StartupDefaults();
+  StartupToDefaults();
 
   static_assert(sizeof(Grid) / sizeof(Grid[0]) == 360, "Grid");
   static_assert(sizeof(topg) / sizeof(topg[0]) == 25 && sizeof(botg) / sizeof(botg[0]) == 25, "topg");
