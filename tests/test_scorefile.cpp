@@ -52,6 +52,17 @@ std::string RecordLine(int64_t score, const std::string& name, int64_t stamp, in
                   "");
 }
 
+// A game of Ann's: 1520 points, world 3, mode 1.
+std::shared_ptr<Scores> AnnsGame(int64_t stamp) {
+  auto a = std::make_shared<Scores>();
+  a->Score = 1520;
+  a->Name = "Ann";
+  a->Timestamp = stamp;
+  a->Level = 3;
+  a->GameMode = 1;
+  return a;
+}
+
 std::string Account(const std::string& name, const std::string& pass) {
   return Scramble(name + "|" + pass, RegKey);
 }
@@ -67,12 +78,7 @@ std::string Lines(std::initializer_list<std::string> lines) {
 TEST_F(ScoreFile, SavedRecordsComeBackWithEveryField) {
   RegName = "sheep";
   RegPass = "baa";
-  auto a = std::make_shared<Scores>();
-  a->Score = 1520;
-  a->Name = "Ann";
-  a->Timestamp = 63900000000;
-  a->Level = 3;
-  a->GameMode = 1;
+  auto a = AnnsGame(63900000000);
   a->Best[1] = 11;
   a->Best[30] = 1;
   auto b = std::make_shared<Scores>();
@@ -112,13 +118,7 @@ TEST_F(ScoreFile, SavedRecordsComeBackWithEveryField) {
 }
 
 TEST_F(ScoreFile, LinesAreHexWithCrLfAndTheSeparatorIsOneByte) {
-  auto a = std::make_shared<Scores>();
-  a->Score = 1520;
-  a->Name = "Ann";
-  a->Timestamp = 777;
-  a->Level = 3;
-  a->GameMode = 1;
-  Highscores = {a};
+  Highscores = {AnnsGame(777)};
   SaveScores();
   const std::string bytes = ReadAll("nuscores.dat");
   ASSERT_GE(bytes.size(), 2u);
