@@ -111,11 +111,11 @@ wait_end() {
 # Escape leaves the title screen; the closing screen then waits for a key,
 # and a key ends the program with status 0.
 leave_title() {
-  tap Escape "$@"
+  tap Escape
   wait_log "Closing Up" 100 0.05 || fail "Escape did not leave the title screen"
   sleep 0.5
   alive || fail "the closing screen did not wait for a key"
-  tap space "$@"
+  tap space
   wait_end 100 0.05 "a key did not end the closing screen"
 }
 
