@@ -5,46 +5,19 @@
 # the window's.
 # Usage: bash e2e_screenshot.sh <run-folder>
 set -u
-RUN="$(cd "$1" && pwd)"
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
 
-# A private copy of the run folder, so the files this run writes touch
-# nothing else.
-if [ -z "${PELMORA_E2E_INNER:-}" ]; then
-  WORK="$(mktemp -d /tmp/pelmora-e2e-shot.XXXXXX)"
-  trap 'rm -rf "$WORK"' EXIT
-  cp -a "$RUN/pelmora" "$RUN/Files" "$RUN/Levels" "$WORK/" || { echo "e2e_screenshot: FAIL: cannot copy"; exit 1; }
-  rm -f "$WORK/Files/Debug.txt" "$WORK/Files/Setup.ini" "$WORK/Files/"*Screenshot_*.png
-  PELMORA_E2E_INNER=1 timeout 80 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$WORK"
-  exit $?
-fi
-
-WORK="$RUN"
-LOG="$WORK/Files/Debug.txt"
-fail() { echo "e2e_screenshot: FAIL: $*"; [ -n "${PID:-}" ] && kill -9 "$PID" 2>/dev/null; exit 1; }
-
-(cd / && exec "$WORK/pelmora") >"$WORK/stdout.txt" 2>&1 &
-PID=$!
-
-for _ in $(seq 1 300); do
-  grep -q "Finished Loading" "$LOG" 2>/dev/null && break
-  kill -0 "$PID" 2>/dev/null || fail "the program ended during start-up: $(cat "$WORK/stdout.txt")"
-  sleep 0.1
-done
-grep -q "Finished Loading" "$LOG" || fail "no 'Finished Loading' in Debug.txt after 30 s"
-
-WIN=""
-for _ in $(seq 1 50); do
-  WIN="$(timeout 5 xdotool search --name '^#3 : Pelmora' 2>/dev/null | head -n 1)"
-  [ -n "$WIN" ] && break
-  sleep 0.1
-done
-[ -n "$WIN" ] || fail "no window titled '#3 : Pelmora '"
-# The title loop runs 2.5 s after the display set-up began.
-sleep 3
-kill -0 "$PID" 2>/dev/null || fail "the program ended by itself: $(cat "$WORK/stdout.txt")"
+copy_run Debug.txt Setup.ini
+rm -f "$WORK/Files/"*Screenshot_*.png
+launch
+wait_log "Finished Loading" 300 0.1 "the program ended during start-up" ||
+  fail "no 'Finished Loading' in Debug.txt after 30 s"
+find_window 50 0.1
+wait_title 50
 grep -q "Closing Up" "$LOG" && fail "no screen loop runs after start-up"
 
-timeout 5 xdotool windowfocus "$WIN" 2>/dev/null
+focus
 # Pointer off to the corner, where it covers little.
 timeout 5 xdotool mousemove --window "$WIN" 799 599 2>/dev/null
 sleep 0.3
@@ -61,6 +34,7 @@ sleep 0.4
 import -window "$WIN" "$WORK/later.png" 2>/dev/null || fail "cannot capture the window"
 kill -9 "$PID" 2>/dev/null
 wait "$PID" 2>/dev/null
+PID=""
 
 SHOTS=("$WORK/Files/"*"(Screenshot_"*")".png)
 [ "${#SHOTS[@]}" -eq 1 ] && [ -f "${SHOTS[0]}" ] || fail "expected one screenshot in Files/, found: $(ls "$WORK/Files")"
@@ -91,9 +65,9 @@ done
 convert "$WORK/same-after.png" "$WORK/same-later.png" -compose multiply -composite "$WORK/static.png"
 compare -fuzz 1% "$SHOT" "$WORK/before.png" -compose Src \
   -highlight-color white -lowlight-color black "$WORK/differs.png" 2>/dev/null
-count() { convert "$@" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null; }
-STATIC="$(count "$WORK/static.png")"
-DIFFER="$(count "$WORK/static.png" "$WORK/differs.png" -compose multiply -composite)"
+pixels() { convert "$@" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null; }
+STATIC="$(pixels "$WORK/static.png")"
+DIFFER="$(pixels "$WORK/static.png" "$WORK/differs.png" -compose multiply -composite)"
 [[ "$STATIC" =~ ^[0-9]+$ && "$DIFFER" =~ ^[0-9]+$ ]] || fail "cannot compare the picture with the window"
 [ $((STATIC * 2)) -gt "$TOTAL" ] || fail "the window changed too much between captures ($STATIC of $TOTAL pixels kept)"
 [ $((DIFFER * 100)) -lt "$STATIC" ] || fail "$DIFFER of $STATIC unchanged window pixels differ in the picture"
