@@ -502,7 +502,7 @@ std::string CheckTableRow(const LevelCheckResult& r) {
   char line[200];
   const int32_t W = (r.level + 4) / 5, P = ((r.level - 1) % 5) + 1;
   std::string kinds = r.kinds.empty() ? "-" : r.kinds;
-  const char* result = !r.present ? "no line" : r.solvable ? "solvable" : r.exhausted ? "too big" : "UNSOLVED";
+  const char* result = !r.present ? "no-line" : r.solvable ? "solvable" : r.exhausted ? "unknown" : "UNSOLVED";
   std::snprintf(line, sizeof line, "%5d  %3d %d  %-13s  %5d  %-10s  %6d  %6d  %-4s  %6d", W, r.level,
                 P, kinds.c_str(), r.obstacles, result, r.frames, r.window,
                 r.jumps ? "yes" : "no", r.states);
