@@ -26,6 +26,7 @@
 #include "settings/controls.h"
 #include "settings/panel.h"
 #include "settings/tables.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -45,14 +46,8 @@ class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
     tmp = std::make_unique<ScopedTempDir>();
-    ASSERT_TRUE(PlatMakeDir("Files"));
-    ASSERT_TRUE(PlatMakeDir("Files/Common"));
-    ASSERT_TRUE(PlatMakeDir("Files/003"));
-    ASSERT_TRUE(PlatChangeDir("Files/003/"));
-    ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
-    PlatSetVirtualRes(1280, 960);
-    VScrw = 1280;
-    VScrh = 960;
+    ASSERT_TRUE(MakeGameFolders());
+    ASSERT_TRUE(OpenTestScreen(1280, 960));
     PlatInputReset();
     PlatFakeClockSet(100000);
     LastFrame = MMillisecs();

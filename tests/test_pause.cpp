@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "support/screen.h"
 #include "settings/panel.h"
 #include "settings/tables.h"
 
@@ -72,10 +73,7 @@ int32_t DecorationState() {
 class Pause : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(PlatOpenDisplay(640, 480, 0, 60));
-    PlatSetVirtualRes(1280, 960);
-    VScrw = 1280;
-    VScrh = 960;
+    ASSERT_TRUE(OpenTestScreen(640, 480));
     MyScrw = 640;
     MyScrh = 480;
     PlatInputReset();

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
@@ -24,16 +25,11 @@ class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
     tmp = std::make_unique<ScopedTempDir>();
-    ASSERT_TRUE(PlatMakeDir("Files"));
-    ASSERT_TRUE(PlatMakeDir("Files/003"));
-    ASSERT_TRUE(PlatChangeDir("Files/003/"));
+    ASSERT_TRUE(MakeGameFolders());
     gameFolder = PlatCurrentDir();
     DebugOpen("../Debug.txt");
     // An 800 x 600 window showing the 1280 x 960 virtual screen.
-    ASSERT_TRUE(PlatOpenDisplay(800, 600, 0, 60));
-    PlatSetVirtualRes(1280, 960);
-    VScrw = 1280;
-    VScrh = 960;
+    ASSERT_TRUE(OpenTestScreen(800, 600));
     MyScrw = 800;
     MyScrh = 600;
     PlatFakeDateTime("13 Dec 2024", "07:08:09");
