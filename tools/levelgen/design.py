@@ -4,10 +4,10 @@ the level checker before it is kept.
 
 Each world has a pool of obstacle kinds with the speeds and depths they may
 take, and its five levels grow in obstacle count. For every level the script
-places candidate layouts from a fixed seed and keeps the first one the
-checker finds finishable, with a timing window no narrower than its world
-allows and, before level 21, without a jump; of those it keeps the hardest: the
-most waiting, the narrowest windows and, from level 21, a jump. Levels given
+places candidate layouts from a fixed seed and asks the checker about each:
+of those that can be finished with a timing window no narrower than the
+world allows (and, before level 21, without a jump) it keeps the hardest:
+the most waiting, the narrowest windows and, from level 21, a jump. Levels given
 in FIXED are kept as they are written (hand-made openers).
 
     design.py <run folder> <output pack> [first level] [last level]
@@ -38,22 +38,24 @@ WORLDS = {
     7: ([("1", "3", "34"), ("5", "23", "34"), ("C", "23", "4"), ("D", "34", "4"), ("K", "79", "4")], [2, 2, 3, 3, 4]),
     8: ([("3", "12", "34"), ("4", "12", "34"), ("B", "23", "4"), ("E", "34", "4"), ("I", "12", "2")], [2, 3, 3, 4, 4]),
     9: ([("I", "12", "23"), ("7", "23", "34"), ("8", "23", "34")], [2, 3, 3, 4, 4]),
-    10: ([("J", "23", "2"), ("2", "23", "3"), ("1", "3", "4")], [1, 2, 2, 3, 3]),
+    10: ([("J", "12", "456"), ("2", "23", "3"), ("1", "3", "4")], [1, 2, 2, 3, 3]),
     11: ([("K", "579", "4"), ("L", "23", "4"), ("5", "3", "4"), ("6", "3", "4")], [2, 3, 3, 4, 4]),
     12: ([("M", "12", "345"), ("C", "3", "4"), ("F", "3", "4")], [2, 3, 3, 4, 4]),
-    13: ([("G", "12", "2"), ("H", "12", "45"), ("C", "3", "4")], [1, 2, 3, 3, 4]),
+    13: ([("H", "12", "45"), ("M", "12", "34"), ("C", "3", "4")], [2, 2, 3, 3, 4]),
     14: ([("9", "2", "4"), ("A", "2", "4"), ("D", "34", "4"), ("E", "34", "4"), ("2", "3", "3")], [3, 3, 4, 4, 5]),
-    15: ([("N", "3", "4"), ("1", "3", "4"), ("C", "3", "4")], [1, 2, 2, 3, 3]),
-    16: ([("3", "23", "45"), ("4", "23", "45"), ("G", "12", "2"), ("H", "23", "45"), ("F", "3", "4")], [3, 4, 4, 5, 5]),
-    17: ([("7", "23", "4"), ("8", "23", "4"), ("I", "23", "23"), ("J", "3", "2"), ("M", "2", "4")], [3, 4, 4, 5, 5]),
+    15: ([("N", "3", "4"), ("1", "3", "4"), ("C", "3", "4")], [1, 1, 2, 2, 2]),
+    16: ([("3", "23", "45"), ("4", "23", "45"), ("2", "3", "3"), ("H", "23", "45"), ("F", "3", "4")], [3, 4, 4, 5, 5]),
+    17: ([("7", "23", "4"), ("8", "23", "4"), ("I", "23", "23"), ("J", "12", "456"), ("M", "2", "4")], [3, 4, 4, 5, 5]),
     18: ([("K", "79", "4"), ("L", "3", "4"), ("N", "3", "4"), ("B", "3", "4"), ("C", "3", "4")], [3, 4, 4, 5, 5]),
     19: ([("5", "23", "34"), ("6", "23", "34"), ("C", "23", "4"), ("1", "3", "4"), ("D", "2", "4")], [2, 3, 3, 4, 4]),
-    20: ([("3", "2", "4"), ("H", "2", "4"), ("F", "3", "4"), ("E", "2", "4"), ("J", "3", "2"), ("K", "79", "4")], [3, 4, 4, 5, 5]),
+    # The spoked wheel can only be jumped with the slow, high jump.
+    20: ([("G", "12", "1"), ("3", "2", "4"), ("H", "2", "4"), ("F", "3", "4"), ("E", "2", "4"), ("J", "12", "456"), ("K", "79", "4")], [3, 4, 4, 5, 5]),
 }
 
 # Hand-made openers: cell number -> four characters.
 FIXED = {
     1: {13: "1340"},
+    73: {10: "N345", 19: "C346"},
 }
 
 
