@@ -37,7 +37,10 @@ constexpr int32_t GridUsed = 30 * GridFields;
 constexpr int32_t MarginFrames = 120;
 // States more than this many frames behind a sheep that has walked without
 // stopping are not searched; the limit doubles while a level stays unsolved.
+// Searching jumps multiplies the states by the frames of a jump, so that
+// search starts closer.
 constexpr int32_t FirstLagLimit = 60;
+constexpr int32_t FirstJumpLagLimit = 30;
 constexpr int32_t LongestLevel = 1500;
 constexpr size_t StateLimit = 1200000;
 // A route on foot with a window at least this wide is not bettered by
@@ -427,7 +430,7 @@ LevelCheckResult CheckLevelText(const std::string& text, int32_t L) {
   for (int32_t pass = 0; pass < (L > 20 ? 2 : 1); pass++) {
     if (pass == 1 && r.solvable && r.window >= EasyWindow) break;
     Search s;
-    for (int32_t lag = FirstLagLimit;; lag *= 2) {
+    for (int32_t lag = pass == 0 ? FirstLagLimit : FirstJumpLagLimit;; lag *= 2) {
       s = Search();
       StartLevel(text, L);
       Explore(s, L, lag, pass == 1);
