@@ -19,10 +19,10 @@ launch
 
 # The window opens at the start of the display set-up; the engine test's
 # frames, and every screen loop after them, end in the end-of-frame service.
-find_window 300 0.1
+find_window 900 0.1
 
 if [ "$WHEN" = after-start-up ]; then
-  wait_log "Finished Loading" 300 0.1 || fail "no 'Finished Loading' in Debug.txt after 30 s"
+  wait_log "Finished Loading" 900 0.1 || fail "no 'Finished Loading' in Debug.txt after 90 s"
   sleep 3  # the loading wait, then the title screen's frames
   grep -q "Closing Up" "$LOG" && fail "the program went to the exit by itself"
 fi

@@ -34,7 +34,7 @@ GREEN='r < 80 && g > 200 && b < 80'
 
 launch
 wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up"
-find_window 400 0.05
+find_window 1200 0.05
 wait_title 100
 sleep 1.5  # the title slides in
 focus

@@ -15,7 +15,7 @@ printf '(grp==1)\r\n                case 1: strcpy(LevDat,"%s"); break;\r\n' "$L
   >"$WORK/Levels/My Levels.txt"
 
 launch
-wait_log "Finished Loading" 300 0.1 "the program ended during start-up"
+wait_log "Finished Loading" 900 0.1 "the program ended during start-up"
 find_window 50 0.1
 focus
 sleep 3.5

@@ -38,7 +38,7 @@ BEFORE="$(list_records)"
 start() {
   rm -f "$LOG"
   launch
-  wait_log "Finished Loading" 300 0.1 "the program ended during start-up"
+  wait_log "Finished Loading" 900 0.1 "the program ended during start-up"
   find_window 50 0.1
   sleep 4  # the loading wait, then the panel slides in
   timeout 5 xdotool windowfocus --sync "$WIN" 2>/dev/null

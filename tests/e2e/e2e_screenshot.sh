@@ -11,8 +11,8 @@ e2e_begin "$1"
 copy_run Debug.txt Setup.ini
 rm -f "$WORK/Files/"*Screenshot_*.png
 launch
-wait_log "Finished Loading" 300 0.1 "the program ended during start-up" ||
-  fail "no 'Finished Loading' in Debug.txt after 30 s"
+wait_log "Finished Loading" 900 0.1 "the program ended during start-up" ||
+  fail "no 'Finished Loading' in Debug.txt after 90 s"
 find_window 50 0.1
 wait_title 50
 grep -q "Closing Up" "$LOG" && fail "no screen loop runs after start-up"

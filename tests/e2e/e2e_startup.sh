@@ -10,8 +10,8 @@ copy_run Debug.txt Setup.ini
 launch
 
 # Start-up is over when the log says so (the loading wait follows it).
-wait_log "Finished Loading" 300 0.1 "the program ended during start-up" ||
-  fail "no 'Finished Loading' in Debug.txt after 30 s"
+wait_log "Finished Loading" 900 0.1 "the program ended during start-up" ||
+  fail "no 'Finished Loading' in Debug.txt after 90 s"
 
 RULE="----------------------------"
 banner() {

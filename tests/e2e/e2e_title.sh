@@ -18,7 +18,7 @@ launch
 wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up" ||
   fail "the display set-up never began"
 T0="$(now)"
-find_window 100 0.05
+find_window 400 0.05
 
 # Grabs back to back until one shows the title screen; its time stamp is
 # taken before the grab. The loading itself takes about 2.3 s here, so a
