@@ -12,13 +12,13 @@ namespace {
 bool DecodeWav(const std::string& bytes, SoundData& out) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return false;
-  int channels = spec.channels >= 2 ? 2 : 1;
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) return false;
+  int channels = wav.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  bool ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) >= 0;
+  bool ok = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, channels, wav.freq) >= 0;
   if (ok) {
     cvt.len = static_cast<int>(len);
     std::vector<Uint8> work(static_cast<size_t>(len) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
@@ -32,9 +32,9 @@ bool DecodeWav(const std::string& bytes, SoundData& out) {
     }
   }
   SDL_FreeWAV(buf);
-  if (!ok || spec.freq <= 0) return false;
+  if (!ok || wav.freq <= 0) return false;
   out.channels = channels;
-  out.rate = spec.freq;
+  out.rate = wav.freq;
   out.frames = static_cast<int>(out.pcm.size()) / channels;
   out.pcm.resize(static_cast<size_t>(out.frames) * channels);
   return out.frames > 0;
