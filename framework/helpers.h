@@ -29,7 +29,12 @@ int32_t MMillisecs();
 std::string Trim(const std::string& s);      // drops leading/trailing codes <= 32
 std::string Upper(const std::string& s);     // ASCII letters only
 std::string Lower(const std::string& s);
-// The platform's text-to-integer rule: blanks, one sign, digits (wrapping).
+// The platform's text-to-number rule: leading white space, one optional
+// sign, then decimal digits up to the first other character, binary digits
+// after "%" or hexadecimal digits (either case) after "$"; no digits give 0.
+// Wraps in 64 bits instead of overflowing.
+int64_t TextToLong(const std::string& s);
+// The same, cut to 32 bits (wrapping).
 int32_t TextToInt(const std::string& s);
 // Left/right/mid as the original text functions (1-based for Mid).
 std::string Left(const std::string& s, int n);

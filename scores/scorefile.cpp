@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
-#include "scores/textnum.h"
 
 std::string RegName, RegPass;
 // The token is stored as single bytes: the fifth character is 0xA3.

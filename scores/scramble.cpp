@@ -3,7 +3,6 @@
 #include "app/globals.h"
 #include "framework/helpers.h"
 #include "scores/scorekeys.h"
-#include "scores/textnum.h"
 
 std::string GameUniqueKey;
 const std::string RegKey = PELMORA_REG_KEY;

@@ -5,7 +5,6 @@
 #include "framework/helpers.h"
 #include "framework/wrap.h"
 #include "platform/files.h"
-#include "scores/textnum.h"
 #include "settings/tables.h"
 
 namespace {

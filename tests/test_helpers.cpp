@@ -117,6 +117,10 @@ TEST(Helpers, TextToIntAndMid) {
   EXPECT_EQ(TextToInt("+7"), 7);
   EXPECT_EQ(TextToInt("abc"), 0);
   EXPECT_EQ(TextToInt("4294967295"), -1);
+  EXPECT_EQ(TextToLong("$ff"), 255);
+  EXPECT_EQ(TextToLong("-%101"), -5);
+  EXPECT_EQ(TextToLong("\t\r 12x"), 12);
+  EXPECT_EQ(TextToInt("$FFFFFFFF"), -1);
   EXPECT_EQ(Mid("abcdef", 2, 3), "bcd");
   EXPECT_EQ(Mid("abcdef", 5), "ef");
   EXPECT_EQ(Mid("abc", 9, 2), "");
