@@ -3,6 +3,7 @@
 #include "framework/sound.h"
 
 #include "framework/globals.h"
+#include "framework/helpers.h"
 #include "framework/wrap.h"
 #include "platform/audio.h"
 #include "settings/tables.h"
@@ -11,12 +12,6 @@ int32_t LChan = 20;
 int32_t MusicChannel = 0;
 
 namespace {
-
-// Clamp that sends NaN to the low end.
-float Clamp(float v, float lo, float hi) {
-  if (!(v >= lo)) return lo;
-  return v > hi ? hi : v;
-}
 
 // A volume setting times the master volume, as a channel volume (1 = full).
 // Settings above 100 give more than 1; the mixer clamps what it plays.
@@ -42,9 +37,9 @@ int PlaySFX(int32_t id, float rate, float vol, float pan) {
   if (Options[12] <= 0) return 0;
   if (id < 0 || id > 200 || sfx[id] == 0) return 0;
   int32_t ch = TakeEffectChannel(sfx[id]);
-  vol = Clamp(vol, 0, 1);
-  rate = Clamp(rate, 0.25f, 4);
-  pan = Clamp(pan, -1, 1);
+  vol = LimitF(vol, 0, 1);
+  rate = LimitF(rate, 0.25f, 4);
+  pan = LimitF(pan, -1, 1);
   if (ch != 0) {
     PlatSetChannelVolume(ch, SettingVolume(Options[12]) * vol);
     ChannelVol[LChan] = vol;
