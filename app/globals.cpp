@@ -5,7 +5,7 @@
 const std::string GameName1 = "Pelmora";
 const std::string GameName2 = "";
 const int32_t GameWeek = 3;
-std::string GameName = "#" + std::to_string(GameWeek) + " : " + GameName1 + " " + GameName2;
+std::string GameName;  // built at start-up
 int32_t InGame = 0;
 int32_t GameMode = 1;
 int32_t GameLevel = 1;

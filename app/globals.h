@@ -6,7 +6,7 @@
 extern const std::string GameName1;  // "Pelmora"
 extern const std::string GameName2;  // ""
 extern const int32_t GameWeek;       // 3: the game folder is Files/003/
-extern std::string GameName;         // "#3 : Pelmora "
+extern std::string GameName;         // "#3 : Pelmora ", built at start-up
 extern int32_t InGame;               // 0 title, 1 in a game, 2 paused
 extern int32_t GameMode;             // 1 play, 0 level editor
 extern int32_t GameLevel;            // start world chosen on the title screen, 1 to upto

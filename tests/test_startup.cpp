@@ -166,6 +166,7 @@ TEST_F(StartupTest, SettingsFolderInsteadOfFile) {
 
 TEST_F(StartupTest, EarlierLogIsReplaced) {
   WriteAll("Files/Debug.txt", std::string(5000, 'x'));
+  StartupGameName();
   StartupLog();
   EXPECT_EQ(Log(), kBanner);
 }
@@ -174,6 +175,7 @@ TEST_F(StartupTest, LogBesideTheProgramWithoutFilesFolder) {
   PlatChangeDir("Files/003");
   PlatMakeDir("app");
   PlatChangeDir("app");
+  StartupGameName();
   StartupLog();
   DebugClose();
   EXPECT_EQ(ReadAll("Debug.txt"), kBanner);

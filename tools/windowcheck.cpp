@@ -5,15 +5,16 @@
 // nothing ends it within 30 seconds.
 #include <cstdio>
 
-#include "app/globals.h"
+#include "app/startup.h"
 #include "framework/draw.h"
 #include "framework/gradient.h"
+#include "framework/wrap.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
 
 int main() {
-  PlatSetAppTitle(GameName);
+  StartupGameName();  // the game name, made the title of every window
   if (!PlatOpenDisplay(800, 600, 0, 60)) {
     std::printf("no display\n");
     return 1;
@@ -22,7 +23,7 @@ int main() {
   const int32_t start = PlatMillisecs();
   bool announced = false;
   int status = 2;
-  while (PlatMillisecs() - start < 30000) {
+  while (MsSince(PlatMillisecs(), start) < 30000) {
     CLS3d(1);
     AddGradient();
     PlatFlip(0);
