@@ -460,20 +460,13 @@ LevelCheckResult CheckLevelText(const std::string& text, int32_t L) {
 }
 
 LevelCheckResult CheckPackLevel(const std::string& packBytes, int32_t L) {
-  // Whether a level line exists, by the game's own two line tests.
-  const int32_t G = (L + 4) / 5, K = ((L - 1) % 5) + 1;
-  int32_t group = 0;
-  bool found = false;
-  for (const std::string& line : PlatSplitLines(packBytes)) {
-    PackGroupLine(line, group);
-    if (group == G && PackLevelLine(line, K)) found = true;
-  }
-  if (!found) {
+  std::string text;
+  if (!FindPackLevel(packBytes, L, text)) {
     LevelCheckResult r;
     r.level = L;
     return r;
   }
-  return CheckLevelText(ScanLevel(packBytes, L), L);
+  return CheckLevelText(text, L);
 }
 
 int32_t ReplayRoute(const std::string& text, int32_t L, const std::vector<uint8_t>& route) {

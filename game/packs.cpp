@@ -75,15 +75,25 @@ bool PackLevelLine(const std::string& line, int32_t K) {
   return line.find("case " + std::to_string(K)) != std::string::npos;
 }
 
-std::string ScanLevel(const std::string& packBytes, int32_t L) {
+bool FindPackLevel(const std::string& packBytes, int32_t L, std::string& text) {
   const int32_t G = GroupOf(L), K = PlaceOf(L);
-  std::string result;
+  bool found = false;
+  text.clear();
   int32_t group = 0;
   for (const std::string& line : PlatSplitLines(packBytes)) {
     PackGroupLine(line, group);
-    if (group == G && PackLevelLine(line, K)) result = SplitText(line, "\"", 2, 0);
+    if (group == G && PackLevelLine(line, K)) {
+      text = SplitText(line, "\"", 2, 0);
+      found = true;
+    }
   }
-  return result;
+  return found;
+}
+
+std::string ScanLevel(const std::string& packBytes, int32_t L) {
+  std::string text;
+  FindPackLevel(packBytes, L, text);
+  return text;
 }
 
 bool ReadPackLevel(const std::string& pack, int32_t L, std::string& out) {

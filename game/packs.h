@@ -29,6 +29,8 @@ bool PackLevelLine(const std::string& line, int32_t K);
 // The stored level string of level L in the pack's bytes (the last matching
 // line wins), "" when there is none.
 std::string ScanLevel(const std::string& packBytes, int32_t L);
+// The same, telling whether the pack has a line for level L at all.
+bool FindPackLevel(const std::string& packBytes, int32_t L, std::string& text);
 // The same from the pack file; false when the file cannot be read.
 bool ReadPackLevel(const std::string& pack, int32_t L, std::string& out);
 
