@@ -3,8 +3,8 @@
 
 #include "framework/debuglog.h"
 #include "framework/helpers.h"
+#include "framework/tables.h"
 #include "platform/audio.h"
-#include "settings/tables.h"
 
 void ChooseAudioDriver(int32_t fp) {
   if (fp != 0) return;  // the settings file named one

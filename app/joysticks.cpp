@@ -3,8 +3,8 @@
 // again later, so the set of sticks is fixed for the run.
 #include "app/joysticks.h"
 
+#include "framework/controls.h"
 #include "platform/joystick.h"
-#include "settings/controls.h"
 
 void FindJoysticks() {
   StickCount = PlatJoyCount();

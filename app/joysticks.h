@@ -1,5 +1,5 @@
 // Start-up step: records the joysticks present (at most four) in the tables
-// of settings/controls.h. Runs once, before the control defaults.
+// of framework/controls.h. Runs once, before the control defaults.
 #pragma once
 
 void FindJoysticks();

@@ -5,16 +5,20 @@
 
 #include "app/about.h"
 #include "app/audiodriver.h"
-#include "app/globals.h"
 #include "app/joysticks.h"
+#include "framework/controls.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/feed.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/hooks.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "framework/wrap.h"
 #include "game/level.h"
 #include "game/loadgame.h"
+#include "game/packs.h"
 #include "music/qrvm.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -23,11 +27,11 @@
 #include "platform/video.h"
 #include "scores/badges.h"
 #include "scores/popups.h"
+#include "scores/scorefile.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
-#include "settings/controls.h"
 #include "settings/inifile.h"
-#include "settings/tables.h"
+#include "settings/panel.h"
 
 namespace {
 
@@ -44,6 +48,17 @@ void Fresh(T (&table)[N]) {
 }
 
 }  // namespace
+
+void StartupHooks() {
+  Hooks.LoadScores = [] { LoadScores(); };
+  Hooks.LoadGame = [] { LoadGame(); };
+  Hooks.DrawScorePopups = [] { DrawScores(); };
+  Hooks.SaveSettings = [] { SaveIni(); };
+  Hooks.SettingsPanel = [] { Option(); };
+  Hooks.PlayMusic = [] { QRVM_Play(); };
+  Hooks.SaveEditedPack = [] { Rockerise(PlayerPackName); };
+  Hooks.SaveScores = [] { SaveScores(); };
+}
 
 void StartPlatform() {
   // Each part of SDL also starts on first use; starting the common ones here
@@ -176,6 +191,7 @@ void WaitForLoading(int32_t started) {
 }
 
 void RunStartup() {
+  StartupHooks();
   StartPlatform();
   StartupGameName();
   StartupFirstTables();

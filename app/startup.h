@@ -4,6 +4,10 @@
 #pragma once
 #include <cstdint>
 
+// Fills the framework's hook table with the game's services (the score file,
+// the game's media, the score pop-ups, the settings file and panel, the music
+// player, the editor's save at exit).
+void StartupHooks();
 // Brings up the platform layer (nothing in it is tested).
 void StartPlatform();
 // Builds GameName and makes it the title of every window opened from now on.

@@ -2,13 +2,15 @@
 // the level editor, the start-input scan and the frame's close.
 #include "app/title.h"
 
-#include "app/globals.h"
+#include "framework/controls.h"
 #include "framework/draw.h"
 #include "framework/enginetest.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/gradient.h"
 #include "framework/sound.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/game.h"
 #include "game/progress.h"
 #include "platform/audio.h"
@@ -16,9 +18,7 @@
 #include "platform/video.h"
 #include "scores/panel.h"
 #include "scores/scorefile.h"
-#include "settings/controls.h"
 #include "settings/panel.h"
-#include "settings/tables.h"
 
 int32_t intextedit = 0;
 

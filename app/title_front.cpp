@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/globals.h"
 #include "app/title.h"
+#include "framework/controls.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/loadgame.h"
 #include "platform/video.h"
-#include "settings/controls.h"
-#include "settings/tables.h"
 
 namespace {
 

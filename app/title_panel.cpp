@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/about.h"
-#include "app/globals.h"
 #include "app/title.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
+#include "framework/state.h"
 #include "game/loadgame.h"
 #include "platform/input.h"
 #include "platform/video.h"

@@ -1,12 +1,19 @@
 #include "framework/debuglog.h"
 
 #include "platform/files.h"
+#include "platform/log.h"
 
 int DebugFile = 0;
+
+namespace {
+// The platform layer's failure reports go into the same log.
+void LogPlatformLine(const std::string& line) { Debug(line); }
+}  // namespace
 
 void DebugOpen(const std::string& path) {
   if (DebugFile) PlatClose(DebugFile);
   DebugFile = PlatOpenWrite(path);
+  PlatSetLogSink(LogPlatformLine);
 }
 
 void DebugClose() {

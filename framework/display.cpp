@@ -7,11 +7,11 @@
 #include "framework/debuglog.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
+#include "framework/hooks.h"
 #include "framework/media.h"
-#include "game/loadgame.h"
+#include "framework/tables.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "settings/tables.h"
 
 int32_t MyScrw = 800, MyScrh = 600;
 int32_t FirstRun = 0;
@@ -120,7 +120,7 @@ int32_t ChangeRes() {
   OpenDisplay(depth);
   ChooseVirtualScreen();
   LoadCommon();
-  LoadGame();
+  RunHook(Hooks.LoadGame);
   Debug(kSeparator);
   PlatDeleteFile(kCrashMarker);
   return 0;

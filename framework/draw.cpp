@@ -2,7 +2,7 @@
 
 #include "framework/globals.h"
 #include "framework/helpers.h"
-#include "settings/tables.h"
+#include "framework/tables.h"
 
 int32_t VScrw = 1280, VScrh = 960;
 int32_t PreBlend = 0;

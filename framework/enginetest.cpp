@@ -10,8 +10,8 @@
 #include "framework/helpers.h"
 #include "framework/media.h"
 #include "framework/random.h"
+#include "framework/tables.h"
 #include "platform/video.h"
-#include "settings/tables.h"
 
 int32_t UseFPS = 60;
 

@@ -3,19 +3,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/globals.h"
+#include "framework/controls.h"
 #include "framework/debuglog.h"
 #include "framework/draw.h"
 #include "framework/gradient.h"
+#include "framework/hooks.h"
 #include "framework/media.h"
-#include "game/packs.h"
+#include "framework/state.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/sdlinit.h"
 #include "platform/video.h"
-#include "scores/scorefile.h"
-#include "settings/controls.h"
-#include "settings/inifile.h"
 
 namespace {
 constexpr int kPollMs = 16;
@@ -65,10 +63,10 @@ bool HeldPoll() {
 }  // namespace
 
 void Finish() {
-  if (GameMode == 0 && InGame == 1) Rockerise(PlayerPackName);
+  if (GameMode == 0 && InGame == 1) RunHook(Hooks.SaveEditedPack);
   PlatShowPointer();
-  SaveIni();
-  SaveScores();
+  RunHook(Hooks.SaveSettings);
+  RunHook(Hooks.SaveScores);
   Debug("Closing Up");
   Debug("");
   Debug("Bye!");

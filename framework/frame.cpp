@@ -2,24 +2,21 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/finish.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/hooks.h"
 #include "framework/media.h"
 #include "framework/pause.h"
 #include "framework/screenshot.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "framework/wrap.h"
-#include "music/qrvm.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "scores/popups.h"
-#include "settings/inifile.h"
-#include "settings/panel.h"
-#include "settings/tables.h"
 
 int32_t Frametook = 0;
 int32_t frameavg = 0;
@@ -88,10 +85,10 @@ int32_t fps(int32_t /*rate*/, int32_t /*flag*/, int32_t pointer) {
   int32_t result = 0;
   Options[7] = 0;
   SkipDraw = 0;
-  DrawScores();
+  RunHook(Hooks.DrawScorePopups);
   if (PlatKeyHit(kKeyTab) > 0) {
     OptionScreen = 1 - OptionScreen;
-    SaveIni();
+    RunHook(Hooks.SaveSettings);
   }
   if (PlatKeyHit(kKeyF11) > 0) SaveScreenshot();
   if (PlatKeyDown(kKeyEscape) && InGame == 1) {
@@ -101,7 +98,7 @@ int32_t fps(int32_t /*rate*/, int32_t /*flag*/, int32_t pointer) {
     InGame = 1;
     GameStart = WrapAdd(GameStart, MsSince(MMillisecs(), t0));
   }
-  Option();
+  RunHook(Hooks.SettingsPanel);
 
   ResetDraw();
   SetSize(1.5f);
@@ -121,7 +118,7 @@ int32_t fps(int32_t /*rate*/, int32_t /*flag*/, int32_t pointer) {
   mh2 = PlatMouseHit(2);
 
   PaceWait();
-  QRVM_Play();
+  RunHook(Hooks.PlayMusic);
   DrawComments();
   // The same gate as the budgeted draws: a frame marked skipped is not shown.
   if (Options[7] == 0 || (Options[7] == 1 && SkipDraw == 0)) PlatFlip(0);

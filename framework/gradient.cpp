@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/globals.h"
 #include "framework/draw.h"
+#include "framework/state.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The full-screen backdrop: diagonal stripes tinted by GradR/G/B
-// (app/globals.h), which ease towards AimGradR/G/B on every call.
+// (framework/state.h), which ease towards AimGradR/G/B on every call.
 #pragma once
 
 // Paints the backdrop over the whole virtual screen; leaves the drawing

@@ -1,18 +1,18 @@
 #include "framework/media.h"
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/globals.h"
 #include "framework/gradient.h"
 #include "framework/helpers.h"
+#include "framework/hooks.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "framework/wrap.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "scores/scorefile.h"
-#include "settings/tables.h"
 
 int32_t CommonIconsF = 0;
 int32_t CommonIcons = 0;
@@ -171,6 +171,6 @@ int32_t LoadCommon() {
 
   // The score list is read once per run; later set-ups keep what is in
   // memory, so no game finished since start-up is lost.
-  if (firstSetUp) LoadScores();
+  if (firstSetUp) RunHook(Hooks.LoadScores);
   return 0;
 }

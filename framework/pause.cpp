@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "framework/controls.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/enginetest.h"
@@ -12,10 +12,10 @@
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/random.h"
+#include "framework/state.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "settings/controls.h"
 
 namespace {
 enum : int { kKeyEscape = 27, kKeySpace = 32, kKeyUp = 38, kKeyDown = 40 };

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/globals.h"
+#include "framework/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"

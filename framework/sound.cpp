@@ -4,9 +4,9 @@
 
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/tables.h"
 #include "framework/wrap.h"
 #include "platform/audio.h"
-#include "settings/tables.h"
 
 int32_t LChan = 20;
 int32_t MusicChannel = 0;

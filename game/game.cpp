@@ -2,13 +2,14 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "framework/controls.h"
 #include "framework/debuglog.h"
 #include "framework/draw.h"
 #include "framework/enginetest.h"
 #include "framework/feed.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
+#include "framework/state.h"
 #include "framework/textentry.h"
 #include "framework/timedate.h"
 #include "game/field.h"
@@ -22,9 +23,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "scores/scores.h"
-#include "settings/controls.h"
 
-int32_t score = 0;
 int32_t level = 1;
 std::string thispack = "WIP";
 int32_t bonus = 999;
@@ -34,8 +33,6 @@ int32_t pshow = 0;
 int32_t sheephit = 0;
 float ang = 0.0f;
 int32_t topx = 0, botx = 0;
-float scrx = 160.0f;
-float scry = 0.0f;
 
 int32_t lives = 3;
 int32_t endcode = 0;
@@ -49,8 +46,6 @@ int32_t keylatch = 0;
 int32_t mouselatch = 1;
 int32_t genmode = 0;
 float walkStep = 0.0f;
-
-int32_t Mybadges = 0;
 
 const std::string MissingPackMessage = "Cannot start a game: the level pack is missing";
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/state.h"  // score, Mybadges, scrx, scry
+
 // Game state.
-extern int32_t score;         // the game's score
 extern int32_t level;         // current level, 1 to 100 (101 only in the last frame)
 extern std::string thispack;  // pack every level load uses: "WIP"
 extern int32_t bonus;         // level bonus, 999 at every load
@@ -15,8 +16,6 @@ extern int32_t pshow;         // walk animation counter, 0 to 7
 extern int32_t sheephit;      // 0 unhurt, else frames since the hit
 extern float ang;             // frame counter, 0 to 3599, 0 at every load
 extern int32_t topx, botx;    // backdrop band offsets, 0 to 512
-extern float scrx;            // virtual-screen x of play-field x 0
-extern float scry;            // vertical offset of the score pop-ups, always 0
 
 // The loop's own state (one game; reset by the set-up).
 extern int32_t lives;       // spare lives

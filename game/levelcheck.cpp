@@ -5,11 +5,13 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "app/globals.h"
+#include "framework/controls.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/globals.h"
 #include "framework/random.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/field.h"
 #include "game/game.h"
 #include "game/level.h"
@@ -19,8 +21,6 @@
 #include "game/sheep.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "settings/controls.h"
-#include "settings/tables.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "game/levelend.h"
 
+#include "framework/controls.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/sound.h"
 #include "framework/wrap.h"
 #include "game/game.h"
 #include "game/sheep.h"
-#include "settings/controls.h"
 
 std::string LevelTitle(int32_t level) {
   return "World " + std::to_string((level + 4) / 5) + "-" +

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/helpers.h"
+#include "framework/state.h"
 #include "game/level.h"
 #include "platform/files.h"
 

@@ -1,7 +1,7 @@
 #include "game/progress.h"
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
+#include "framework/state.h"
 #include "platform/files.h"
 
 const std::string ProgressFile = "divuza.dat";

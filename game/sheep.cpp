@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "framework/controls.h"
 #include "framework/draw.h"
 #include "framework/random.h"
 #include "framework/sound.h"
+#include "framework/state.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "game/loadgame.h"
 #include "game/obstacles.h"
-#include "settings/controls.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <map>
 
-#include "framework/debuglog.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/mixer_internal.h"
 
 const char* const PlatMixerName = "Woolmix";
@@ -177,11 +177,11 @@ int PlatLoadSound(const std::string& path) {
   std::string bytes;
   auto sound = std::make_shared<SoundData>();
   if (!PlatReadFile(path, bytes)) {
-    Debug("\tSound not found : " + path);
+    PlatLog("\tSound not found : " + path);
     return 0;
   }
   if (!DecodeSound(bytes, *sound)) {
-    Debug("\tSound could not be decoded : " + path);
+    PlatLog("\tSound could not be decoded : " + path);
     return 0;
   }
   return AddSound(std::move(sound));

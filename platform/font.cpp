@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "framework/debuglog.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/video.h"
 #include "platform/video_internal.h"
 
@@ -108,7 +108,7 @@ FT_Library Library() {
     tried = true;
     if (FT_Init_FreeType(&lib) != 0) {
       lib = nullptr;
-      Debug("\tFreeType could not start");
+      PlatLog("\tFreeType could not start");
     }
   }
   return lib;
@@ -164,12 +164,12 @@ bool Rasterise(const std::string& bytes, int pixelSize, FontData& f) {
 int PlatLoadFont(const std::string& path, int pixelSize) {
   std::string bytes;
   if (!PlatReadFile(path, bytes)) {
-    Debug("\tFont not found : " + path);
+    PlatLog("\tFont not found : " + path);
     return 0;
   }
   auto f = std::make_unique<FontData>();
   if (pixelSize < 1 || !Rasterise(bytes, pixelSize, *f)) {
-    Debug("\tFont could not be read : " + path);
+    PlatLog("\tFont could not be read : " + path);
     return 0;
   }
   VidCountBytes(static_cast<int64_t>(f->rgba.size()));

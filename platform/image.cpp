@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
-#include "framework/debuglog.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/video.h"
 #include "platform/video_internal.h"
 
@@ -49,11 +49,11 @@ bool ReadPicture(const std::string& path, int flags, int& w, int& h, std::vector
   std::string bytes;
   bool hasAlpha = false;
   if (!PlatReadFile(path, bytes)) {
-    Debug("\tImage not found : " + path);
+    PlatLog("\tImage not found : " + path);
     return false;
   }
   if (!PngDecode(bytes, w, h, rgba, hasAlpha)) {
-    Debug("\tImage could not be read : " + path);
+    PlatLog("\tImage could not be read : " + path);
     return false;
   }
   if ((flags & PLAT_IMG_MASKED) && !hasAlpha) {
@@ -81,7 +81,7 @@ int PlatLoadAnimImage(const std::string& path, int cellW, int cellH, int first, 
   }
   const int cols = w / cellW, rows = h / cellH;
   if (first < 0 || count < 1 || static_cast<int64_t>(first) + count > static_cast<int64_t>(cols) * rows) {
-    Debug("\tImage has too few frames : " + path);
+    PlatLog("\tImage has too few frames : " + path);
     return 0;
   }
   auto im = std::make_unique<Image>();

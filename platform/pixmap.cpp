@@ -2,8 +2,8 @@
 // from the back buffer or read from a PNG, written out as PNG.
 #include <map>
 
-#include "framework/debuglog.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/video.h"
 #include "platform/video_internal.h"
 
@@ -55,7 +55,7 @@ int PlatLoadPixmap(const std::string& path) {
   int w = 0, h = 0;
   bool hasAlpha = false;
   if (!PlatReadFile(path, bytes) || !PngDecode(bytes, w, h, rgba, hasAlpha)) {
-    Debug("\tPicture could not be read : " + path);
+    PlatLog("\tPicture could not be read : " + path);
     return 0;
   }
   Pixmap p;

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "framework/debuglog.h"
 #include "platform/backend.h"
+#include "platform/log.h"
 
 bool PlatSdlInit(int parts) {
   static bool hintsSet = false;
@@ -26,7 +26,7 @@ bool PlatSdlInit(int parts) {
   Uint32 missing = flags & ~SDL_WasInit(flags);
   if (!missing) return true;
   if (SDL_InitSubSystem(missing) != 0) {
-    Debug(std::string("\tSDL could not start: ") + SDL_GetError());
+    PlatLog(std::string("\tSDL could not start: ") + SDL_GetError());
     return false;
   }
   return true;

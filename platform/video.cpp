@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/debuglog.h"
 #include "platform/backend.h"
+#include "platform/log.h"
 #include "platform/sdlinit.h"
 #include "platform/video_internal.h"
 
@@ -75,7 +75,7 @@ SDL_Renderer* MakeRenderer() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (r) return r;
-  Debug(std::string("\tNo accelerated renderer (") + SDL_GetError() + "), drawing in software");
+  PlatLog(std::string("\tNo accelerated renderer (") + SDL_GetError() + "), drawing in software");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
@@ -131,7 +131,7 @@ bool PlatOpenDisplay(int w, int h, int depth, int hz) {
   window = SDL_CreateWindow(Utf8FromLatin1(appTitle).c_str(), SDL_WINDOWPOS_CENTERED,
                             SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
-    Debug(std::string("\tCould not open the display: ") + SDL_GetError());
+    PlatLog(std::string("\tCould not open the display: ") + SDL_GetError());
     return false;
   }
   if (full) {
@@ -140,7 +140,7 @@ bool PlatOpenDisplay(int w, int h, int depth, int hz) {
   }
   renderer = MakeRenderer();
   if (!renderer) {
-    Debug(std::string("\tCould not start drawing: ") + SDL_GetError());
+    PlatLog(std::string("\tCould not start drawing: ") + SDL_GetError());
     SDL_DestroyWindow(window);
     window = nullptr;
     return false;

@@ -32,7 +32,7 @@ void PlatSetHeadlessModes(const std::vector<PlatMode>& modes);
 // ---- Display -----------------------------------------------------------
 // Opens the display at w x h: a window when depth is 0, full screen at that
 // depth otherwise. Closes any display open before. Images and fonts survive:
-// their textures are rebuilt on the new display. False (and a Debug line)
+// their textures are rebuilt on the new display. False (and a log line)
 // when nothing could be opened.
 bool PlatOpenDisplay(int w, int h, int depth, int hz);
 void PlatCloseDisplay();
@@ -96,7 +96,7 @@ enum PlatImageFlags {
 };
 // New images get their handle at their centre while this is on.
 void PlatAutoMidHandle(bool on);
-// A PNG file as one image; 0 (and a Debug line naming the file) when the
+// A PNG file as one image; 0 (and a log line naming the file) when the
 // file is missing or cannot be decoded.
 int PlatLoadImage(const std::string& path, int flags);
 // `count` frames of cellW x cellH cut from a sheet in reading order,
@@ -121,7 +121,7 @@ void PlatGrabImage(int img, int x, int y, int frame = 0);
 int PlatCreatePixmap(int w, int h);
 // The back buffer's rectangle from window pixel (x, y).
 int PlatGrabPixmap(int x, int y, int w, int h);
-// A PNG file as a pixel map; 0 (and a Debug line) when it cannot be read.
+// A PNG file as a pixel map; 0 (and a log line) when it cannot be read.
 int PlatLoadPixmap(const std::string& path);
 void PlatFreePixmap(int pm);
 int PlatPixmapWidth(int pm);
@@ -134,7 +134,7 @@ int PlatSavePixmapPNG(int pm, const std::string& path, int level = 9);
 
 // ---- Fonts -------------------------------------------------------------
 // A TrueType file rasterised (smooth) at a pixel size: glyphs for codes
-// 0..255 as Latin-1. 0 (and a Debug line naming the file) when it cannot be
+// 0..255 as Latin-1. 0 (and a log line naming the file) when it cannot be
 // loaded; font 0 is the built-in bitmap font.
 int PlatLoadFont(const std::string& path, int pixelSize);
 void PlatFreeFont(int font);

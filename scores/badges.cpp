@@ -2,11 +2,11 @@
 
 #include "framework/feed.h"
 #include "framework/helpers.h"
-#include "framework/sound.h"
-#include "platform/audio.h"
-#include "game/game.h"
 #include "framework/media.h"
-#include "settings/tables.h"
+#include "framework/sound.h"
+#include "framework/state.h"
+#include "framework/tables.h"
+#include "platform/audio.h"
 
 std::string BadgeT[16];
 int32_t GameBadges = 0;

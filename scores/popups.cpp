@@ -5,8 +5,8 @@
 
 #include "framework/draw.h"
 #include "framework/globals.h"
+#include "framework/state.h"
 #include "framework/wrap.h"
-#include "game/game.h"
 
 std::vector<ore> scoreget;
 

@@ -1,7 +1,7 @@
 #include "scores/scramble.h"
 
-#include "app/globals.h"
 #include "framework/helpers.h"
+#include "framework/state.h"
 #include "scores/scorekeys.h"
 
 std::string GameUniqueKey;

@@ -1,11 +1,11 @@
 #include "settings/inifile.h"
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/helpers.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "framework/wrap.h"
 #include "platform/files.h"
-#include "settings/tables.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "framework/controls.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/video.h"
-#include "settings/controls.h"
 #include "settings/inifile.h"
-#include "settings/tables.h"
 
 int32_t optin = -300;
 

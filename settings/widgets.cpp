@@ -1,16 +1,16 @@
 // The panel's widgets: option button, slider and binding button.
 #include <string>
 
+#include "framework/controls.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/media.h"
+#include "framework/tables.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "settings/controls.h"
 #include "settings/panel.h"
-#include "settings/tables.h"
 
 namespace {
 // Icon frames of the shared strip.

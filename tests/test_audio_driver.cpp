@@ -3,8 +3,8 @@
 
 #include "app/audiodriver.h"
 #include "framework/debuglog.h"
+#include "framework/tables.h"
 #include "platform/audio.h"
-#include "settings/tables.h"
 #include "support/testutil.h"
 
 namespace {

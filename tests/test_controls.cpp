@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/joysticks.h"
+#include "framework/controls.h"
+#include "framework/tables.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/sdlinit.h"
-#include "settings/controls.h"
-#include "settings/tables.h"
 
 namespace {
 

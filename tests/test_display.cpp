@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/draw.h"
+#include "framework/enginetest.h"
 #include "framework/feed.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
+#include "framework/hooks.h"
 #include "framework/media.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "scores/scores.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 
@@ -52,6 +53,7 @@ bool Logged(const std::string& line) {
 }
 
 int32_t crashMarkerSeen = 0;  // frames run while crash.dat existed
+int32_t scoreLoads = 0;       // calls of the score file's load hook
 
 // A run folder of our own: Files/Common/ and Files/003/, the latter current,
 // the log open, the start-up state of the display globals.
@@ -72,10 +74,17 @@ class Display : public ::testing::Test {
     FrameObserver = [] {
       if (PlatFileType("crash.dat") == 1) crashMarkerSeen++;
     };
+    // The game's media load starts with the engine test, whose frames the
+    // crash marker must outlast.
+    scoreLoads = 0;
+    Hooks = {};
+    Hooks.LoadScores = [] { scoreLoads++; };
+    Hooks.LoadGame = [] { AimFor(60, 2); };
     PlatSetHeadlessModes(kModes);
   }
   void TearDown() override {
     FrameObserver = nullptr;
+    Hooks = {};
     DebugClose();
     PlatCloseDisplay();
     tmp.reset();
@@ -231,9 +240,7 @@ TEST_F(Display, LaterSetUpsReloadMediaButKeepScoresAndOldEffects) {
   EXPECT_NE(CommonIconsF, 0);
   EXPECT_EQ(PlatCurrentDir(), tmp->path() + "Files/003/");
 
-  auto rec = std::make_shared<Scores>();
-  rec->Name = "Finished Before Apply";
-  Highscores.push_back(rec);
+  EXPECT_EQ(scoreLoads, 1);
   const int64_t memory = PlatMemoryInUse();
   const int32_t oldEffect = sfx[7];
   ASSERT_TRUE(PlatDeleteFile("007.wav"));
@@ -242,9 +249,7 @@ TEST_F(Display, LaterSetUpsReloadMediaButKeepScoresAndOldEffects) {
   EXPECT_EQ(sfx[7], oldEffect);  // its file is gone: the loaded sound stays
   EXPECT_NE(CommonIcons, 0);
   EXPECT_EQ(PlatMemoryInUse(), memory);  // replaced images and fonts were freed
-  ASSERT_FALSE(Highscores.empty());
-  EXPECT_EQ(Highscores.back()->Name, "Finished Before Apply");
-  Highscores.clear();
+  EXPECT_EQ(scoreLoads, 1);  // the score file is read at the first set-up only
 }
 
 namespace {

@@ -6,10 +6,10 @@
 #include "framework/debuglog.h"
 #include "framework/draw.h"
 #include "framework/globals.h"
+#include "framework/tables.h"
 #include "game/loadgame.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 

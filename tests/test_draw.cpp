@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "app/globals.h"
 #include "framework/draw.h"
 #include "framework/globals.h"
 #include "framework/gradient.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/files.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 

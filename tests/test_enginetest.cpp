@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/draw.h"
 #include "framework/enginetest.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 

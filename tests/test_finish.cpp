@@ -3,20 +3,22 @@
 #include <filesystem>
 #include <string>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/finish.h"
 #include "framework/frame.h"
+#include "framework/hooks.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "settings/tables.h"
 #include "support/testutil.h"
 
 // The exit routine ends the process, so each case runs it in a death test.
 // The child process re-runs the test from its start, so the run folder is a
 // fixed path of the test's own, and the parent reads it by absolute paths
-// once the child has ended.
+// once the child has ended. The services the exit routine calls are hooks
+// that write a line to the log, so the log shows which ran and in what order.
 namespace {
 class Finishing : public ::testing::Test {
  protected:
@@ -29,7 +31,6 @@ class Finishing : public ::testing::Test {
     std::filesystem::create_directories(root + "Files/003");
     std::filesystem::create_directories(root + "Levels");
     ASSERT_TRUE(PlatChangeDir(root + "Files/003/"));
-    WriteAll(root + "Levels/WIP.txt", "edited level\r\n");
     DebugOpen(root + "Files/Debug.txt");
     Debug("Started");
     SetControlAndSettingsDefaults();
@@ -37,35 +38,36 @@ class Finishing : public ::testing::Test {
     PlatInputReset();
     InGame = 0;
     GameMode = 1;
+    Hooks = {};
+    Hooks.SaveEditedPack = [] { Debug("hook: editor pack saved"); };
+    Hooks.SaveSettings = [] { Debug("hook: settings saved"); };
+    Hooks.SaveScores = [] { Debug("hook: scores saved"); };
   }
   void TearDown() override {
+    Hooks = {};
     DebugClose();
     PlatChangeDir(previous);
     std::filesystem::remove_all(root);
   }
 
-  void ExpectSavedAndLogged() {
-    EXPECT_EQ(PlatFileType(root + "Files/Setup.ini"), 1);
-    EXPECT_EQ(PlatFileType(root + "Files/003/nuscores.dat"), 1);
+  void ExpectSavedAndLogged(bool packSaved = false) {
     const std::string log = ReadAll(root + "Files/Debug.txt");
-    const std::string tail = "Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n";
+    const std::string tail = std::string(packSaved ? "hook: editor pack saved\r\n" : "") +
+                             "hook: settings saved\r\nhook: scores saved\r\n"
+                             "Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n";
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    EXPECT_EQ(log.find("editor pack") != std::string::npos, packSaved);
   }
 
   // Finish from a screen in the given mode; a key held through the whole
   // release wait (which gives up after 120 polls) then ends the final wait.
-  void FinishFrom(int32_t mode, int32_t inGame, bool packWritten) {
+  void FinishFrom(int32_t mode, int32_t inGame, bool packSaved) {
     GameMode = mode;
     InGame = inGame;
     PlatScriptKey(65, true);
     EXPECT_EXIT(Finish(), ::testing::ExitedWithCode(0), "");
-    ExpectSavedAndLogged();
-    const std::string pack = root + "Levels/My Levels.txt";
-    EXPECT_EQ(PlatFileType(pack), packWritten ? 1 : 0);
-    if (packWritten) {
-      EXPECT_EQ(ReadAll(pack), "edited level\r\n");
-    }
+    ExpectSavedAndLogged(packSaved);
   }
 
   std::string root, previous;

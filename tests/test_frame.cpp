@@ -1,22 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/helpers.h"
+#include "framework/hooks.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "framework/wrap.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
+// What the frame's hooks were called for, in order.
+std::vector<std::string> hookCalls;
+
 class Frame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,8 +35,17 @@ class Frame : public ::testing::Test {
     OptionScreen = 0;
     InGame = 0;
     FrameObserver = nullptr;
+    hookCalls.clear();
+    Hooks = {};
+    Hooks.DrawScorePopups = [] { hookCalls.push_back("pop-ups"); };
+    Hooks.SaveSettings = [] { hookCalls.push_back("settings saved"); };
+    Hooks.SettingsPanel = [] { hookCalls.push_back("panel"); };
+    Hooks.PlayMusic = [] { hookCalls.push_back("music"); };
   }
-  void TearDown() override { FrameObserver = nullptr; }
+  void TearDown() override {
+    FrameObserver = nullptr;
+    Hooks = {};
+  }
 
   // One frame whose drawing took `drawMs` before fps was called.
   int32_t FrameTaking(int32_t drawMs) {
@@ -132,14 +146,25 @@ TEST_F(Frame, TabTogglesThePanelAndWritesTheSettingsEachTime) {
   PlatScriptKeyTap(9);  // several hits in one frame toggle once
   fps(60, 0, 0);
   EXPECT_EQ(OptionScreen, 1);
-  EXPECT_EQ(PlatFileType("../Setup.ini"), 1);
-  ASSERT_TRUE(PlatDeleteFile("../Setup.ini"));
+  const std::vector<std::string> withTab = {"pop-ups", "settings saved", "panel", "music"};
+  EXPECT_EQ(hookCalls, withTab);
+  hookCalls.clear();
   PlatScriptKeyTap(9);
   fps(60, 0, 0);
   EXPECT_EQ(OptionScreen, 0);
-  EXPECT_EQ(PlatFileType("../Setup.ini"), 1);
+  EXPECT_EQ(hookCalls, withTab);
+  hookCalls.clear();
   fps(60, 0, 0);
   EXPECT_EQ(OptionScreen, 0);
+  const std::vector<std::string> withoutTab = {"pop-ups", "panel", "music"};
+  EXPECT_EQ(hookCalls, withoutTab);
+}
+
+TEST_F(Frame, RunsWithNoHooksSet) {
+  Hooks = {};
+  PlatScriptKeyTap(9);
+  fps(60, 0, 0);
+  EXPECT_EQ(OptionScreen, 1);
 }
 
 TEST_F(Frame, FrameSkipSettingNeverOutlivesAFrame) {

@@ -7,11 +7,12 @@
 #include <map>
 #include <string>
 
-#include "app/globals.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "framework/textentry.h"
 #include "game/game.h"
 #include "game/level.h"
@@ -22,7 +23,6 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "scores/scores.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 

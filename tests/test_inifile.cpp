@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/files.h"
 #include "settings/inifile.h"
-#include "settings/tables.h"
 #include "support/testutil.h"
 
 namespace {

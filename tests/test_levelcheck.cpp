@@ -7,12 +7,12 @@
 #include <random>
 #include <string>
 
-#include "app/globals.h"
 #include "framework/random.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "game/levelcheck.h"
-#include "settings/tables.h"
 
 namespace {
 

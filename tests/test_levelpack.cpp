@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "app/globals.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/levelcheck.h"
 #include "game/packs.h"
 #include "platform/files.h"
-#include "settings/tables.h"
 #include "support/testutil.h"
 
 namespace {

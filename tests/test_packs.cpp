@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "framework/random.h"
+#include "framework/state.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "game/packs.h"

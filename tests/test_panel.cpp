@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/joysticks.h"
+#include "framework/controls.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/draw.h"
@@ -17,15 +17,15 @@
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/pause.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/sdlinit.h"
 #include "platform/video.h"
-#include "settings/controls.h"
 #include "settings/panel.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 

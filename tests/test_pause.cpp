@@ -8,19 +8,18 @@
 #include <map>
 #include <thread>
 
-#include "app/globals.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/helpers.h"
 #include "framework/pause.h"
 #include "framework/random.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "support/screen.h"
-#include "settings/panel.h"
-#include "settings/tables.h"
 
 namespace {
 enum : int { kEscape = 27, kSpace = 32, kUp = 38, kDown = 40, kKeyX = 88 };
@@ -82,7 +81,6 @@ class Pause : public ::testing::Test {
     SetControlAndSettingsDefaults();  // player 1: Up, Down, Z, X
     DebugMode = 0;
     OptionScreen = 0;
-    optin = -300;
     InGame = 2;
     script.clear();
     frames = 0;

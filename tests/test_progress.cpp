@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "framework/state.h"
 #include "game/progress.h"
 #include "platform/files.h"
 #include "support/testutil.h"

@@ -8,15 +8,15 @@
 #include "framework/feed.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/media.h"
 #include "framework/sound.h"
+#include "framework/tables.h"
+#include "game/game.h"
 #include "game/game.h"
 #include "platform/audio.h"
 #include "platform/video.h"
 #include "scores/badges.h"
-#include "game/game.h"
 #include "scores/popups.h"
-#include "settings/tables.h"
-#include "framework/media.h"
 #include "support/testutil.h"
 
 namespace {

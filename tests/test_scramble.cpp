@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/globals.h"
+#include "framework/state.h"
 #include "scores/scramble.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/screenshot.h"
+#include "framework/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"

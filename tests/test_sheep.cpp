@@ -3,15 +3,15 @@
 // latches, the hit sequence with its lives, the sprite and marker, the wind.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "framework/draw.h"
 #include "framework/globals.h"
 #include "framework/random.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "game/sheep.h"
 #include "platform/input.h"
-#include "settings/tables.h"
 #include "support/testutil.h"
 
 namespace {

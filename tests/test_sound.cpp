@@ -6,8 +6,8 @@
 
 #include "framework/globals.h"
 #include "framework/sound.h"
+#include "framework/tables.h"
 #include "platform/audio.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 
 namespace {

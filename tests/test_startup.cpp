@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "app/about.h"
-#include "app/globals.h"
 #include "app/mainprogram.h"
 #include "app/startup.h"
+#include "framework/controls.h"
 #include "framework/debuglog.h"
 #include "framework/feed.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/level.h"
 #include "game/loadgame.h"
 #include "music/qrvm.h"
@@ -23,8 +25,6 @@
 #include "scores/badges.h"
 #include "scores/popups.h"
 #include "scores/scores.h"
-#include "settings/controls.h"
-#include "settings/tables.h"
 #include "support/testutil.h"
 
 namespace {

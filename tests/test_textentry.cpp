@@ -7,17 +7,16 @@
 #include <thread>
 #include <chrono>
 
-#include "app/globals.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/helpers.h"
 #include "framework/random.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "framework/textentry.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "settings/panel.h"
-#include "settings/tables.h"
 
 namespace {
 enum : int { kBackspace = 8, kReturn = 13, kEscape = 27 };
@@ -51,7 +50,6 @@ class TextEntry : public ::testing::Test {
     SetControlAndSettingsDefaults();
     DebugMode = 0;
     OptionScreen = 0;
-    optin = -300;
     InGame = 0;
     MyName = "Player";
     script.clear();

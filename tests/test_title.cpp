@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/about.h"
-#include "app/globals.h"
 #include "app/title.h"
 #include "framework/display.h"
 #include "framework/draw.h"
@@ -18,6 +17,8 @@
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/game.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -28,7 +29,6 @@
 #include "scores/scorefile.h"
 #include "scores/scores.h"
 #include "settings/panel.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 

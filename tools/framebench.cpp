@@ -6,18 +6,18 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/gradient.h"
 #include "framework/helpers.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "settings/tables.h"
 
 namespace {
 double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }

@@ -13,9 +13,9 @@
 #include <ctime>
 #include <string>
 
-#include "app/globals.h"
 #include "app/startup.h"
 #include "framework/draw.h"
+#include "framework/state.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "platform/backend.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/levelcheck.h"
 #include "game/packs.h"
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "settings/tables.h"
 
 namespace {
 

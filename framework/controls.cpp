@@ -1,10 +1,10 @@
 // Control codes: whether a bound input is held, the scan that captures a new
 // binding, and the short names the panel and the title screen show.
-#include "settings/controls.h"
+#include "framework/controls.h"
 
+#include "framework/tables.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
-#include "settings/tables.h"
 
 int32_t StickCount = 0;
 std::string Stick[5];

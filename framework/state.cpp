@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "framework/state.h"
 
 #include "framework/helpers.h"
 
@@ -16,6 +16,10 @@ int32_t LastFrame = 0;
 int32_t AvailablePlayers = 4;
 int32_t MouseInput = 0;
 int32_t MyBest[31] = {};
+int32_t score = 0;
+int32_t Mybadges = 0;
+float scrx = 160.0f;
+float scry = 0.0f;
 std::string MOTD[20];
 int32_t motds = 0;
 float GradR = 0.2f, GradG = 0.0f, GradB = 1.0f;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-extern int32_t Options[100];  // see the index list in settings/tables.cpp
+extern int32_t Options[100];  // see the index list in framework/tables.cpp
 extern int32_t KeyV[101];     // (player - 1) * 20 + control -> control code
 
 // Audio output driver names in the platform's order, from index 0.

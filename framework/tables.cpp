@@ -1,4 +1,4 @@
-#include "settings/tables.h"
+#include "framework/tables.h"
 
 // Options: 1 full screen, 2 widescreen flag, 3 graphics engine, 4 display
 // mode (1-based into ResolutionW/H), 5 width, 6 height, 7 frame skip,

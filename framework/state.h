@@ -1,4 +1,5 @@
-// Globals the main program owns and every screen reads.
+// Program state every screen reads, and the running game's state that the
+// score pop-ups and badges read too.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,6 +18,12 @@ extern int32_t LastFrame;            // clock value at the end of the last frame
 extern int32_t AvailablePlayers;     // 4
 extern int32_t MouseInput;           // 0
 extern int32_t MyBest[31];           // the running game's 30 result values, 1 to 30
+extern int32_t score;                // the running game's score
+// Badge bits of the current game; cleared at every game start and copied
+// into its score record (as is MyBest).
+extern int32_t Mybadges;
+extern float scrx;                   // virtual-screen x of play-field x 0
+extern float scry;                   // vertical offset of the score pop-ups, always 0
 // The online tab's message of the day, lines 1 to motds (stays empty here).
 extern std::string MOTD[20];
 extern int32_t motds;

@@ -1,0 +1,3 @@
+#include "framework/hooks.h"
+
+FrameworkHooks Hooks = {};
