@@ -13,6 +13,7 @@
 #include "framework/tables.h"
 #include "game/game.h"
 #include "game/progress.h"
+#include "online/server.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/video.h"
@@ -20,6 +21,7 @@
 #include "scores/scorefile.h"
 #include "settings/panel.h"
 
+int32_t IsOnline = 0;
 int32_t intextedit = 0;
 
 int32_t stripScroll = 0;
@@ -32,6 +34,7 @@ int32_t loggedIn = 0;
 int32_t scoreState = 0;
 int32_t loginFailed = 0;
 int32_t lastEdit = 0;
+int32_t loginHeld = 0;
 int32_t uploads = 0;
 int32_t anyHeld = 0;
 int32_t waitRelease = 0;
@@ -52,9 +55,6 @@ const int kTabKeys[] = {49, 50, 51, 112, 113, 114};
 // The start-scan order of one player: the four buttons, up and down (the
 // Return key is read after these), then left and right.
 const int32_t kScanFirst[] = {kButton1, kButton1 + 1, kButton1 + 2, kButton1 + 3, kUp, kDown};
-
-// The 17 characters the score server refuses in a user name or password.
-const std::string kLoginStrip = "*\"'-+&?{}[]~#\\/:;";
 
 // A game (mode 1) or the level editor (mode 0) from the title screen; the
 // title screen comes back sliding in, with its latches closed.
@@ -79,17 +79,9 @@ void RunFromTitle(int32_t mode) {
 
 }  // namespace
 
-std::string StripLoginChars(const std::string& field) {
-  if (field.find_first_of(kLoginStrip) == std::string::npos) return field;
-  std::string out = field;
-  for (char& c : out)
-    if (kLoginStrip.find(c) != std::string::npos) c = '_';
-  return out;
-}
-
 void TitleResetState() {
   stripScroll = panelW = panelX = tabLatch = loggedIn = scoreState = loginFailed = 0;
-  lastEdit = uploads = anyHeld = waitRelease = escLatch = quitFlag = 0;
+  lastEdit = loginHeld = uploads = anyHeld = waitRelease = escLatch = quitFlag = 0;
   panelTab = slide = 0;
   intextedit = 0;
 }
@@ -118,6 +110,8 @@ void TitleFrame() {
   TitlePanel();
   TitleTabSelect();
   TitleScoreTab();
+  TitleOnlineTab();
+  TitleOnlineScores();
   TitleAboutTab();
   TitleHints();
   if (MouseInput == 0) {
@@ -161,7 +155,8 @@ void TitleStartScan() {
 }
 
 void TitleEditorKey() {
-  if (PlatKeyDown(kKeyE)) RunFromTitle(0);
+  // While a log-in field has the focus, E is a letter being typed.
+  if (intextedit == 0 && PlatKeyDown(kKeyE)) RunFromTitle(0);
 }
 
 void TitleLatchRelease() {

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "scores/scores.h"
+
 // The online switch. The Online tab, its log-in form and every exchange with
-// the score server are shown only while it is 1; in this game it is 0.
-constexpr int32_t IsOnline = 0;
+// the score server exist only while it is 1. The game ships with it at 0 and
+// nothing in the game sets it; only tests switch it on.
+extern int32_t IsOnline;
 // Which log-in field has the keyboard: 0 none, 1 user name, 2 password. Only
-// the Online tab's form would change it, so here it stays 0.
+// the Online tab's form changes it.
 extern int32_t intextedit;
 
 // The title loop's state, carried from frame to frame. All start at 0.
@@ -23,6 +26,7 @@ extern int32_t loggedIn;     // logged in to the score server (never here)
 extern int32_t scoreState;   // online refresh: 0 idle .. 3 fetched
 extern int32_t loginFailed;  // the last log-in attempt failed
 extern int32_t lastEdit;     // intextedit as the log-in form saw it last
+extern int32_t loginHeld;    // a log-in ran during the current press of the left button
 extern int32_t uploads;      // uploads made during the current refresh
 extern int32_t anyHeld;      // the last start scan found a start input held
 extern int32_t waitRelease;  // starts and world steps wait for a release
@@ -46,17 +50,14 @@ void TitleResetState();
 // The game loop the title screen starts (PlayGame); tests put a recorder here.
 extern int32_t (*TitleGame)();
 
-// A log-in field with each of the 17 characters the score server refuses
-// ("*", double quote, "'", "-", "+", "&", "?", braces, brackets, "~", "#",
-// backslash, "/", ":", ";") turned into "_"; the length never changes.
-std::string StripLoginChars(const std::string& field);
-
 // The steps of a frame, in the order TitleFrame runs them.
 void TitleSlideStep();
 void TitleStrip();
 void TitlePanel();
 void TitleTabSelect();
 void TitleScoreTab();
+void TitleOnlineTab();      // header, log-in form or refresh button, fetch, release
+void TitleOnlineScores();   // the online panel while logged in, then a requested clearing
 void TitleAboutTab();
 void TitleHints();
 void TitlePromptAndStart();
@@ -66,3 +67,18 @@ void TitleWorldSelector();
 void TitleLatchRelease();
 void TitleLogo();
 void TitleEscape();
+
+// The Online tab's pieces, for the tests.
+// The failure line of the log-in form, from the lengths of the two fields.
+std::string LoginFailText();
+// One log-in exchange, as a press of "Login" runs it.
+void LoginExchange();
+// Fills MOTD[1..motds] from a message text (motds must be 0 first).
+void ParseMOTD(const std::string& text);
+// One row of an online table from its record line and its results line.
+ScoreRef ReadTableEntry(const std::string& recordLine, const std::string& resultsLine);
+// The record text an upload sends, and the whole upload payload.
+std::string UploadRecordText(const Scores& r);
+std::string UploadData(const Scores& r);
+// The table fetch of the Online tab (scoreState 2 to 3).
+void RefreshOnlineTable();

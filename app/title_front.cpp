@@ -17,19 +17,19 @@
 namespace {
 
 // A world-selector control: the slot read for players 1 and 2, the step it
-// makes, the pitch of its click, and whether a focused log-in field holds it
-// back. Tested in this order; the first that acts closes the latch.
+// makes and the pitch of its click. Tested in this order; the first that
+// acts closes the latch. None moves the selector while a log-in field has
+// the focus, where the arrows belong to the field.
 struct WorldControl {
   int32_t slot;
   int32_t step;
   float rate;
-  bool needsNoTextFocus;
 };
 const WorldControl kWorldControls[] = {
-    {3, -1, 0.9f, false},  // left
-    {5, 1, 1.1f, false},   // right
-    {0, 0, 0.95f, true},   // up
-    {8, 0, 1.05f, true},   // down
+    {3, -1, 0.9f},   // left
+    {5, 1, 1.1f},    // right
+    {0, 0, 0.95f},   // up
+    {8, 0, 1.05f},   // down
 };
 
 constexpr int32_t kWorlds = 20;
@@ -70,13 +70,15 @@ void TitleWorldSelector() {
 
   for (const WorldControl& c : kWorldControls) {
     if (waitRelease != 0) return;
-    if (c.needsNoTextFocus && intextedit != 0) continue;
     if (!PlayKey(c.slot, 1) && !PlayKey(c.slot, 2)) continue;
+    waitRelease = 1;
+    // Held while a log-in field has the focus: the arrow is the field's, yet
+    // it still waits for its release, so it never starts a game either.
+    if (intextedit != 0) return;
     GameLevel += c.step;
     if (c.step < 0 && GameLevel < 1) GameLevel = 1;
     if (c.step > 0 && GameLevel > upto) GameLevel = upto;
     PlaySFX(98, c.rate, 1, 0);
-    waitRelease = 1;
   }
 }
 

@@ -9,7 +9,6 @@
 #include "scores/scores.h"
 #include "scores/scramble.h"
 
-std::string RegName, RegPass;
 // The token is stored as single bytes: the fifth character is 0xA3.
 const std::string RecordSeparator = "}:(+\xA3!Q38mV5%";
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-extern std::string RegName, RegPass;  // online account, from the score file
+#include "framework/account.h"  // RegName, RegPass: the stored log-in
 
 // Reads the file once per run (later calls return at once). Returns 0.
 int32_t LoadScores();

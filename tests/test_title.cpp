@@ -20,6 +20,7 @@
 #include "framework/state.h"
 #include "framework/tables.h"
 #include "game/game.h"
+#include "online/server.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -581,8 +582,8 @@ TEST_F(Title, DirectionsOfPlayersOneAndTwoStepTheWorldAndNeverStart) {
   EXPECT_EQ(Clicks(), clicks + n);
   EXPECT_TRUE(calls.empty());
 
-  // Left and right together: only left; with a focused log-in field up and
-  // down do nothing while left and right still act.
+  // Left and right together: only left; with a focused log-in field no
+  // arrow moves the selector (they belong to the field being typed in).
   Hold(kLeft);
   Hold(kRight);
   Frame();
@@ -593,14 +594,23 @@ TEST_F(Title, DirectionsOfPlayersOneAndTwoStepTheWorldAndNeverStart) {
   intextedit = 1;
   Hold(kUp);
   Frame();
-  EXPECT_EQ(waitRelease, 0);
+  EXPECT_EQ(waitRelease, 1);  // held, not acted on: no click
   EXPECT_EQ(Clicks(), clicks + n + 1);
   Let(kUp);
+  Frame();
+  Hold(kRight);
+  Frame();
+  EXPECT_EQ(GameLevel, 1);
+  EXPECT_EQ(waitRelease, 1);
+  intextedit = 0;
+  Frame();
+  EXPECT_EQ(GameLevel, 1);  // still waiting for the release
+  Let(kRight);
+  Frame();
   Hold(kRight);
   Frame();
   EXPECT_EQ(GameLevel, 2);
   Let(kRight);
-  intextedit = 0;
   Frame();
 
   // A game starts from the world chosen and leaves it as it was.

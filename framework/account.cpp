@@ -1,0 +1,3 @@
+#include "framework/account.h"
+
+std::string RegName, RegPass;
