@@ -192,15 +192,20 @@ void LoginExchange() {
   loggedIn = 1;
   loginFailed = 0;
   scoreState = 1;
-  const std::string message = SplitText(serverReply, "|", 2, 0);
+  // The message is the reply's second "|" field. The splitter gives a text
+  // without the separator whole as its second field too; a reply without
+  // "|" carries no message.
+  const std::string message = serverReply.find('|') == std::string::npos ? "" : SplitText(serverReply, "|", 2, 0);
   motds = 0;
   ParseMOTD(message);
 }
 
 void ParseMOTD(const std::string& text) {
-  // Lines after the nineteenth are only tested for the end of the message,
-  // which changes nothing, so the parse stops there.
-  for (int k = 1; motds < 19; k++) {
+  // A message without a line feed is one line (the splitter would give it
+  // again as line 2). Lines after the nineteenth are only tested for the end
+  // of the message, which changes nothing, so the parse stops there.
+  const bool oneLine = Trim(text).find('\n') == std::string::npos;
+  for (int k = 1; motds < 19 && (k == 1 || !oneLine); k++) {
     const std::string line = SplitText(text, "\n", k, 0);
     if (line.empty() || line == "-+-") return;
     motds++;

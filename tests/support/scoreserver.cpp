@@ -99,12 +99,12 @@ void TestScoreServer::Run() {
 
 void TestScoreServer::Handle(int conn) {
   if (mode_ == Mode::CloseAtOnce) return;
-  // The request: up to the empty line and the CR LF the client's line
-  // writer puts after it, within two seconds.
+  // The request: up to the CR LF the client's line writer puts at its end
+  // (the only CR it sends), within two seconds.
   std::string request;
   char buf[4096];
   const int64_t readBy = PlatNetClock() + 2000;
-  while (request.find("\n\n\r\n") == std::string::npos && request.size() < 65536) {
+  while ((request.size() < 2 || request.compare(request.size() - 2, 2, "\r\n") != 0) && request.size() < 65536) {
     const int n = PlatTcpRecv(conn, buf, sizeof(buf), readBy);
     if (n <= 0) break;
     request.append(buf, static_cast<size_t>(n));
