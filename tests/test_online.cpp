@@ -363,3 +363,36 @@ TEST(OnlineMotd, ParseStopsAtTheFirstEmptyLineAndKeepsNineteen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The message of the day is the reply's second "|" field; a reply without
+// "|" carries none, and a one-line message is one line.
+TEST_F(Online, LogInTakesTheMessageOfTheDayFromTheReply) {
+  struct Case {
+    std::string body;
+    int32_t loggedIn;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Welcome!", 1, {}},
+      {"Welcome!|", 1, {}},
+      {"Password Correct|one", 1, {"one"}},
+      {"Password Correct|a\nb|c", 1, {"a", "b"}},
+      {" Welcome!|x", 0, {}},
+      {"password correct|x", 0, {}},
+  };
+  for (const Case& c : cases) {
+    TestScoreServer server(TestScoreServer::Mode::Raw, "HTTP/1.0 200 OK\r\n\r\n" + c.body);
+    ScoreHost = server.Host();
+    TitleResetState();
+    motds = 0;
+    LoginExchange();
+    EXPECT_EQ(loggedIn, c.loggedIn) << c.body;
+    EXPECT_EQ(scoreState, c.loggedIn) << c.body;
+    ASSERT_EQ(motds, static_cast<int32_t>(c.lines.size())) << c.body;
+    for (size_t i = 0; i < c.lines.size(); i++) EXPECT_EQ(MOTD[i + 1], c.lines[i]) << c.body;
+  }
+  TitleResetState();
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 # after the display set-up began, shows the side panel with its two
 # captions, the start prompt and the world row (world 1 in cyan, locked
 # worlds in dark red); the key 3 brings up the About text and turns the
-# backdrop; Escape and then a key end the program with status 0.
+# backdrop; the Online tab, switched off, cannot be chosen by key or click
+# and the program holds no TCP socket; Escape and then a key end the program
+# with status 0.
 # Colours are checked by counting matching pixels in regions of window
 # grabs, never by reading text.
 # Usage: bash e2e_title.sh <run-folder>
@@ -65,6 +67,24 @@ ABOUT_AFTER="$(count "$SHOT" 545 80 250 370 'r > 230 && g > 230 && b > 230')"
 [ "$ABOUT_AFTER" -gt $((ABOUT_BEFORE + 300)) ] || fail "no About text ($ABOUT_BEFORE -> $ABOUT_AFTER white pixels)"
 [ "$(count "$SHOT" 680 6 115 18 'r > 230 && g > 230 && b > 230')" -gt 10 ] || fail "'3.About' caption not white"
 [ "$(count "$SHOT" 150 560 350 35 'g >= 8')" -gt 3000 ] || fail "the backdrop did not turn towards the About tab's colour"
+
+# The Online tab ships switched off: neither the key 2 nor a click where its
+# caption would stand leaves the About tab, and no TCP socket is ever open.
+tcp_sockets() {
+  local n=0 inode
+  for inode in $(ls -l /proc/"$PID"/fd 2>/dev/null | sed -n 's/.*socket:\[\([0-9]*\)\].*/\1/p'); do
+    awk -v i="$inode" '$10 == i { f = 1 } END { exit !f }' /proc/net/tcp /proc/net/tcp6 2>/dev/null && n=$((n + 1))
+  done
+  echo "$n"
+}
+tap 2
+timeout 5 xdotool mousemove --window "$WIN" 665 15 mousedown 1 2>/dev/null
+sleep 0.3
+timeout 5 xdotool mouseup 1 2>/dev/null
+sleep 0.5
+wait_title 10
+[ "$(count "$SHOT" 680 6 115 18 'r > 230 && g > 230 && b > 230')" -gt 10 ] || fail "the About tab was left"
+[ "$(tcp_sockets)" -eq 0 ] || fail "the program holds a TCP socket"
 
 leave_title
 echo "e2e_title: ok (title after ${AFTER} ms)"
