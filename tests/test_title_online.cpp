@@ -250,6 +250,38 @@ TEST_F(TitleOnline, SwitchedOnItLogsInRefreshesAndShowsTableAndMessage) {
   EXPECT_EQ(AltScores.size(), 3u);
 }
 
+// The focus keys: Down or Tab from the name to the password, Up or Tab back;
+// a Tab they read never reaches the settings panel.
+TEST_F(TitleOnline, FocusKeysMoveBetweenTheFields) {
+  enum : int { kUpKey = 38, kDownKey = 40 };
+  struct Case {
+    int32_t before;
+    std::vector<int> keys;
+    int32_t after;
+    bool panelToggles;
+  } cases[] = {
+      {1, {kTab}, 2, false},           {1, {kDownKey}, 2, false},
+      {1, {kDownKey, kTab}, 1, false}, {1, {kTab, kUpKey}, 1, false},
+      {1, {kDownKey, kUpKey, kTab}, 1, true}, {1, {kUpKey}, 1, false},
+      {2, {kTab}, 1, false},           {2, {kUpKey, kTab}, 1, true},
+      {2, {kDownKey}, 2, false},       {0, {kTab}, 0, true},
+  };
+  OpenOnlineTab();
+  MoveTo(0, 0);
+  for (const Case& c : cases) {
+    PlatInputReset();
+    OptionScreen = 0;
+    optin = -300;
+    intextedit = lastEdit = c.before;
+    for (int key : c.keys) PlatScriptKeyTap(key);
+    Frame();
+    EXPECT_EQ(intextedit, c.after) << c.before << " " << c.keys.size();
+    EXPECT_EQ(OptionScreen, c.panelToggles ? 1 : 0) << c.before << " " << c.keys.size();
+  }
+  OptionScreen = 0;
+  intextedit = lastEdit = 0;
+}
+
 TEST_F(TitleOnline, OneLogInPerPressAndTheFailureLineNamesTheField) {
   TestScoreServer server;
   ScoreHost = server.Host();
