@@ -3,12 +3,12 @@
 // upload of the best local record, and the online score panel.
 #include <string>
 
-#include "app/globals.h"
 #include "app/title.h"
 #include "framework/account.h"
 #include "framework/draw.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
+#include "framework/state.h"
 #include "framework/textentry.h"
 #include "online/server.h"
 #include "platform/input.h"

@@ -1,10 +1,8 @@
 #include "online/server.h"
 
 #include "framework/account.h"
+#include "framework/state.h"
 #include "online/http.h"
-
-// The game's number in its series (3), owned by the main program.
-extern const int32_t GameWeek;
 
 std::string ScoreHost = PELMORA_SCORE_HOST;
 

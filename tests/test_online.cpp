@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/title.h"
 #include "framework/account.h"
 #include "framework/helpers.h"
+#include "framework/state.h"
 #include "online/http.h"
 #include "online/server.h"
 #include "platform/net.h"

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/about.h"
-#include "app/globals.h"
 #include "app/title.h"
 #include "framework/account.h"
 #include "framework/debuglog.h"
@@ -22,6 +21,8 @@
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/game.h"
 #include "online/http.h"
 #include "online/server.h"
@@ -34,7 +35,6 @@
 #include "scores/scores.h"
 #include "scores/scramble.h"
 #include "settings/panel.h"
-#include "settings/tables.h"
 #include "support/scoreserver.h"
 #include "support/screen.h"
 #include "support/testutil.h"
