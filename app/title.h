@@ -22,7 +22,7 @@ extern int32_t panelW;       // side panel width, 335 or 415
 extern int32_t panelX;       // side panel left edge, this frame
 extern int32_t panelTab;     // 0 Hiscore, 1 Online, 2 About
 extern int32_t tabLatch;     // a tab input acted and is not yet released
-extern int32_t loggedIn;     // logged in to the score server (never here)
+extern int32_t loggedIn;     // logged in to the score server
 extern int32_t scoreState;   // online refresh: 0 idle .. 3 fetched
 extern int32_t loginFailed;  // the last log-in attempt failed
 extern int32_t lastEdit;     // intextedit as the log-in form saw it last
