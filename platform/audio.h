@@ -38,8 +38,12 @@ int PlatSoundChannels(int sound);
 
 // Channels. A new channel is idle; a cued one waits paused at the start of
 // its sound until resumed. Volume 0..1 (the mixer clamps the final value),
-// pan -1 (left) .. +1 (right), rate 0.25..4 (a playback-speed factor).
+// pan -1 (left) .. +1 (right), rate 0.25..4 (a playback-speed factor), or 0:
+// a channel at rate 0 plays nothing, and resuming it ends its sound at once.
 int PlatAllocChannel();
+// Stops the channel and gives its handle back; a later PlatAllocChannel may
+// hand it out again, so the caller must forget it.
+void PlatFreeChannel(int channel);
 // Cues the sound on the channel, or on a new channel when channel is 0.
 // Returns the channel used (0 when there is none to be had).
 int PlatCueSound(int sound, int channel = 0);

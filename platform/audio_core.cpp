@@ -29,6 +29,7 @@ struct AudioState {
   int enableResult = -1;        // -1 until OpenAL was first enabled
   std::map<int, std::shared_ptr<SoundData>> sounds;
   int nextSound = 1;
+  std::vector<int> freeChannels;  // handles given back, reused first
 };
 
 AudioState& A() {
@@ -234,8 +235,15 @@ int PlatSoundChannels(int sound) {
 
 int PlatAllocChannel() {
   DefaultDriver();
+  AudioState& a = Ready();
   std::lock_guard<std::mutex> lock(AudioLock());
   std::vector<ChannelState>& chans = AudioChannels();
+  if (!a.freeChannels.empty()) {
+    const int h = a.freeChannels.back();
+    a.freeChannels.pop_back();
+    chans[h - 1] = ChannelState();
+    return h;
+  }
   if (chans.size() >= 0x7fffffff) return 0;
   chans.emplace_back();
   return static_cast<int>(chans.size());
@@ -263,6 +271,14 @@ int PlatCueSound(int sound, int channel) {
   return channel;
 }
 
+// Stops what the channel plays for good; the channel stays usable.
+static void EndSound(ChannelState& ch, const DriverOps& ops) {
+  ops.halt(ch);
+  ch.active = false;
+  ch.paused = true;
+  ch.sound.reset();
+}
+
 // Runs a driver operation on a channel under the lock; unknown handles are
 // ignored.
 template <typename F>
@@ -275,6 +291,10 @@ static void WithChannel(int channel, F f) {
 void PlatResumeChannel(int channel) {
   WithChannel(channel, [](ChannelState& ch, const DriverOps& ops) {
     if (!ch.active) return;
+    if (ch.rate == 0) {  // nothing to play at rate 0: the sound is over
+      EndSound(ch, ops);
+      return;
+    }
     ch.paused = false;
     ops.resume(ch);
   });
@@ -288,13 +308,21 @@ void PlatPauseChannel(int channel) {
   });
 }
 
-void PlatStopChannel(int channel) {
-  WithChannel(channel, [](ChannelState& ch, const DriverOps& ops) {
-    ops.halt(ch);
-    ch.active = false;
-    ch.paused = true;
-    ch.sound.reset();
+void PlatStopChannel(int channel) { WithChannel(channel, EndSound); }
+
+void PlatFreeChannel(int channel) {
+  AudioState& a = Ready();
+  bool give = false;
+  WithChannel(channel, [&](ChannelState& ch, const DriverOps& ops) {
+    if (ch.released) return;
+    EndSound(ch, ops);
+    ch.released = true;
+    give = true;
   });
+  if (give) {
+    std::lock_guard<std::mutex> lock(AudioLock());
+    a.freeChannels.push_back(channel);
+  }
 }
 
 bool PlatChannelPlaying(int channel) {
@@ -319,7 +347,12 @@ void PlatSetChannelPan(int channel, float pan) {
 
 void PlatSetChannelRate(int channel, float rate) {
   WithChannel(channel, [=](ChannelState& ch, const DriverOps& ops) {
-    ch.rate = !(rate >= 0.25f) ? 0.25f : (rate > 4 ? 4 : rate);  // NaN counts as 0.25
+    // 0 and below play nothing; NaN counts as 0.25.
+    ch.rate = rate <= 0 ? 0.0f : (!(rate >= 0.25f) ? 0.25f : (rate > 4 ? 4 : rate));
+    if (ch.rate == 0 && ch.active && !ch.paused) {
+      EndSound(ch, ops);
+      return;
+    }
     ops.apply(ch);
   });
 }
@@ -335,6 +368,7 @@ void PlatAudioReset(const PlatAudioSystem& system) {
   {
     std::lock_guard<std::mutex> lock(AudioLock());
     AudioChannels().clear();
+    a.freeChannels.clear();
     a.sounds.clear();
     a.nextSound = 1;
   }

@@ -61,7 +61,7 @@ void Apply(ChannelState& ch) {
   if (!Live() || !ch.alSource) return;
   float vol = ch.volume > 1 ? 1.0f : (ch.volume > 0 ? ch.volume : 0.0f);
   alSourcef(ch.alSource, AL_GAIN, vol);
-  alSourcef(ch.alSource, AL_PITCH, ch.rate);
+  if (ch.rate > 0) alSourcef(ch.alSource, AL_PITCH, ch.rate);  // a channel at 0 never plays
   // Pan as a position on a half circle in front of the listener.
   alSourcei(ch.alSource, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(ch.alSource, AL_POSITION, ch.pan, 0.0f, -std::sqrt(std::fmax(0.0f, 1.0f - ch.pan * ch.pan)));

@@ -22,6 +22,7 @@ struct ChannelState {
   double pos = 0;                    // in the sound's frames
   bool active = false;               // holds a sound that has not ended or been stopped
   bool paused = true;
+  bool released = false;             // handed back; waits on the free list
   float volume = 1, pan = 0, rate = 1;
   unsigned alSource = 0;
 };

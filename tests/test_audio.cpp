@@ -129,6 +129,53 @@ TEST_F(AudioTest, RateTwoHalvesTheLengthAndRatesScaleIt) {
   EXPECT_EQ(Audible(MixRender(20000)), 8820);
 }
 
+TEST_F(AudioTest, RateZeroPlaysNothing) {
+  UseMixer();
+  int s = Flat(4410, 8000);
+  // Resumed at rate 0 (or below): the sound is over at once.
+  for (float rate : {0.0f, -0.0f, -2.0f}) {
+    int ch = Play(s, 1, 0, rate);
+    EXPECT_FALSE(PlatChannelPlaying(ch)) << rate;
+    EXPECT_EQ(Audible(MixRender(100)), 0) << rate;
+  }
+  // Set to 0 while playing: it stops there.
+  int ch = Play(s);
+  EXPECT_EQ(Audible(MixRender(100)), 100);
+  PlatSetChannelRate(ch, 0);
+  EXPECT_FALSE(PlatChannelPlaying(ch));
+  EXPECT_EQ(Audible(MixRender(100)), 0);
+  // The channel itself plays again once its rate is set.
+  PlatCueSound(s, ch);
+  PlatSetChannelRate(ch, 1);
+  PlatResumeChannel(ch);
+  EXPECT_EQ(Audible(MixRender(5000)), 4410);
+}
+
+TEST_F(AudioTest, FreedChannelsAreStoppedAndHandedOutAgain) {
+  UseMixer();
+  int s = Flat(4410, 8000);
+  int a = Play(s), b = Play(s);
+  PlatFreeChannel(a);
+  PlatFreeChannel(a);  // twice: given back once
+  EXPECT_FALSE(PlatChannelPlaying(a));
+  std::vector<int16_t> out = MixRender(10);
+  EXPECT_EQ(out[0], 8000);  // only b
+  int c = PlatAllocChannel(), d = PlatAllocChannel();
+  EXPECT_EQ(c, a);
+  EXPECT_NE(d, a);
+  EXPECT_NE(d, b);
+  // The reused channel starts as a new one would.
+  PlatSetChannelVolume(b, 0);
+  PlatCueSound(s, c);
+  PlatResumeChannel(c);
+  out = MixRender(10);
+  EXPECT_EQ(out[0], 8000);
+  EXPECT_EQ(out[1], 8000);
+  PlatFreeChannel(0);  // unknown handles are ignored
+  PlatFreeChannel(9999);
+  EXPECT_NE(PlatAllocChannel(), 9999);
+}
+
 TEST_F(AudioTest, PanAndVolumeShapeTheTwoSides) {
   UseMixer();
   int s = Flat(1000, 8000);
