@@ -4,7 +4,7 @@
 #include "framework/helpers.h"
 #include "framework/wrap.h"
 #include "music/qrvm.h"
-#include "settings/tables.h"
+#include "framework/tables.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "framework/random.h"
 #include "music/qrvm.h"
 #include "platform/clock.h"
-#include "settings/tables.h"
+#include "framework/tables.h"
 #include "support/music.h"
 #include "support/testutil.h"
 

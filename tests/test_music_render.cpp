@@ -14,7 +14,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "settings/tables.h"
+#include "framework/tables.h"
 #include "support/music.h"
 #include "support/screen.h"
 #include "support/testutil.h"

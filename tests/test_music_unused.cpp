@@ -6,27 +6,35 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "app/title.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/hooks.h"
+#include "framework/state.h"
 #include "game/game.h"
 #include "music/qrvm.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "settings/tables.h"
+#include "framework/tables.h"
 #include "support/music.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 
 namespace {
 
-int titleFrames = 0, gameFrames = 0, silentFrames = 0;
+int titleFrames = 0, gameFrames = 0, silentFrames = 0, ticks = 0;
 bool inGameLoop = false;
+void (*programsPlayer)() = nullptr;
+
+// The player hook the program installs, counted.
+void CountedPlayer() {
+  ticks++;
+  programsPlayer();
+}
 
 // After every frame's end-of-frame service: no song, no generator channel,
 // the row table untouched.
@@ -69,6 +77,11 @@ TEST(MusicUnused, TitleAndGameLoopsStartNoSong) {
   ASSERT_EQ(QRVM_PatternHave[1], 8);
   ASSERT_NE(QRVM_inst[1], 0);
 
+  // The hooks are filled as the program fills them at start-up: the
+  // end-of-frame service ticks the player in every frame.
+  programsPlayer = Hooks.PlayMusic;
+  ASSERT_NE(programsPlayer, nullptr);
+  Hooks.PlayMusic = CountedPlayer;
   FrameObserver = CheckSilent;
   TitleGame = ShortGame;
   TitleResetState();
@@ -80,10 +93,12 @@ TEST(MusicUnused, TitleAndGameLoopsStartNoSong) {
   for (int i = 0; i < 30; i++) TitleFrame();
   FrameObserver = nullptr;
   TitleGame = PlayGame;
+  Hooks.PlayMusic = programsPlayer;
 
   EXPECT_GE(titleFrames, 90);
   EXPECT_GE(gameFrames, 150);
   EXPECT_EQ(silentFrames, titleFrames + gameFrames);
+  EXPECT_EQ(ticks, titleFrames + gameFrames);
   PlatInputReset();
   PlatAudioReset(PlatAudioSystem{});
 }
