@@ -9,8 +9,8 @@ const char* const kSeparator = "-=-=--=-=-=-=-=-=-=-=-";
 
 // Slots 1 to 31 in order. The fonts named here are the faces shipped in
 // Files/Common/ under the file names the media loader opens (FONTS.txt
-// there): the main family's two files, the second family and the display
-// face, in that order.
+// there): the main family's two files (narrow and wide windows), the second
+// family (by its publisher) and the display face, in that order.
 const char* const kAboutLines[] = {
     "A Game by Tolvern",
     "www.tolvern.example",
@@ -31,9 +31,9 @@ const char* const kAboutLines[] = {
     "using Tolvern's Framework",
     "",
     "Graphics",
-    "Font : DejaVu Sans by Stepan Roh",
-    "Font : Comic Neue by Craig Rozynski",
-    "Font : League Spartan by Micah Rich",
+    "Font : Bebas Neue by Ryoichi Tsunekawa",
+    "Font : Roboto Condensed by C. Robertson",
+    "Font : Bebas Neue Bold by Dharma Type",
     "Font : Lobster Two by Pablo Impallari",
     "All other graphics by Tolvern",
     "",

@@ -1,5 +1,8 @@
 #include "framework/draw.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/tables.h"
@@ -36,13 +39,92 @@ void UseFont(int32_t family, int32_t size) {
   PlatSetFont(Fontb[(family - 1) * 10 + size]);
 }
 
+namespace {
+
+bool recordTexts = false;
+bool drawTexts = true;
+std::vector<DrawnText> drawnTexts;
+
+// Notes the box a text drawn at (x, y) covers, turned and scaled about (x, y)
+// as the platform draws it.
+void NoteText(const std::string& txt, float x, float y) {
+  int ix0, iy0, ix1, iy1;
+  if (!PlatTextInk(txt, ix0, iy0, ix1, iy1)) return;
+  float sx, sy;
+  PlatGetScale(sx, sy);
+  const double rad = PlatGetRotation() * 3.14159265358979323846 / 180.0;
+  const float c = static_cast<float>(std::cos(rad)), s = static_cast<float>(std::sin(rad));
+  DrawnText d{txt, 1e30f, 1e30f, -1e30f, -1e30f, 0, 0, 0, PlatGetAlpha()};
+  PlatGetColor(d.r, d.g, d.b);
+  for (int corner = 0; corner < 4; corner++) {
+    const float lx = static_cast<float>(corner & 1 ? ix1 : ix0) * sx;
+    const float ly = static_cast<float>(corner & 2 ? iy1 : iy0) * sy;
+    const float px = x + lx * c - ly * s, py = y + lx * s + ly * c;
+    d.x0 = std::min(d.x0, px);
+    d.y0 = std::min(d.y0, py);
+    d.x1 = std::max(d.x1, px);
+    d.y1 = std::max(d.y1, py);
+  }
+  drawnTexts.push_back(d);
+}
+
+void DrawTextAt(const std::string& txt, float x, float y) {
+  if (recordTexts) NoteText(txt, x, y);
+  if (drawTexts) PlatDrawText(txt, x, y);
+}
+
+}  // namespace
+
+void RecordTexts(bool on, bool draw) {
+  recordTexts = on;
+  drawTexts = draw || !on;
+  drawnTexts.clear();
+}
+
+std::vector<DrawnText>& DrawnTexts() { return drawnTexts; }
+
 void Text(int32_t x, int32_t y, const std::string& txt, int32_t h, int32_t v) {
   int32_t w = PlatTextWidth(txt), ht = PlatFontHeight();
   if (h == 1) x -= w / 2;
   if (h == 2) x -= w;
   if (v == 1) y -= ht / 2;
   if (v == 2) y -= ht;
-  PlatDrawText(txt, static_cast<float>(x), static_cast<float>(y));
+  DrawTextAt(txt, static_cast<float>(x), static_cast<float>(y));
+}
+
+void TextWithin(int32_t x, int32_t y, const std::string& txt, int32_t maxWidth, int32_t maxHeight,
+                int32_t h, int32_t v) {
+  const int32_t w = PlatTextWidth(txt);
+  int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+  const bool ink = PlatTextInk(txt, ix0, iy0, ix1, iy1);
+  float k = 1;
+  if (maxWidth > 0 && w > maxWidth) k = static_cast<float>(maxWidth) / static_cast<float>(w);
+  if (ink && maxHeight > 0 && iy1 > maxHeight)
+    k = std::min(k, static_cast<float>(maxHeight) / static_cast<float>(iy1));
+  if (k >= 1) {
+    Text(x, y, txt, h, v);
+    return;
+  }
+  float sx, sy;
+  PlatGetScale(sx, sy);
+  const float sw = static_cast<float>(w) * k, sh = static_cast<float>(PlatFontHeight()) * k;
+  float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  if (h == 1) fx -= sw / 2;
+  if (h == 2) fx -= sw;
+  if (v == 1) fy -= sh / 2;
+  if (v == 2) fy -= sh;
+  PlatSetScale(sx * k, sy * k);
+  DrawTextAt(txt, fx, fy);
+  PlatSetScale(sx, sy);
+}
+
+std::string CutToWidth(const std::string& txt, int32_t maxWidth) {
+  if (PlatTextWidth(txt) <= maxWidth) return txt;
+  std::string cut = txt;
+  while (!cut.empty() && PlatTextWidth(cut + "...") > maxWidth) cut.pop_back();
+  // A cut never ends in a blank before the dots.
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + "...";
 }
 
 void Shadowtext(int32_t x, int32_t y, const std::string& txt, int32_t h, int32_t v) {

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/video.h"
 
@@ -44,6 +45,29 @@ void UseFont(int32_t family, int32_t size);
 void Text(int32_t x, int32_t y, const std::string& txt, int32_t h = 0, int32_t v = 0);
 // The same with a black copy 2 units right of and below it.
 void Shadowtext(int32_t x, int32_t y, const std::string& txt, int32_t h = 0, int32_t v = 0);
+// Text as Text aligns it, shrunk evenly about its alignment point when it is
+// wider than maxWidth, or when its pixels would reach further than maxHeight
+// below its top (0: no limit), so a text of any length stays in its box.
+// Meant for scale 1.
+void TextWithin(int32_t x, int32_t y, const std::string& txt, int32_t maxWidth, int32_t maxHeight = 0,
+                int32_t h = 0, int32_t v = 0);
+// The text, or as much of it as fits maxWidth in the current font followed
+// by "..." (nothing but the dots when even one character does not fit).
+std::string CutToWidth(const std::string& txt, int32_t maxWidth);
+
+// Text boxes: while recording is on, every text drawn is noted with the box
+// its pixels cover on the virtual screen (after scale and rotation) and the
+// colour and alpha it was drawn in; with draw off the texts are noted but
+// not drawn (to see what lies behind them). Off in the game; layout tests
+// use it. Turning it on or off forgets what was noted.
+struct DrawnText {
+  std::string txt;
+  float x0, y0, x1, y1;
+  int r, g, b;
+  float alpha;
+};
+void RecordTexts(bool on, bool draw = true);
+std::vector<DrawnText>& DrawnTexts();
 // Clears the screen when clear is 1; always zeroes DrawCount[1..10].
 void CLS3d(int32_t clear);
 // Budgeted draw of a frame with its top-left corner at (x, y).

@@ -34,6 +34,17 @@ constexpr Line kLines[] = {
     {320, 255, 255, 180, "Give a little back."},
     {380, 180, 255, 255, "Feedback is King"}};
 
+// Any key or joystick input, a mouse button, Alt+F4 or a close request
+// (which the reading consumes). Then one pause between polls.
+bool HeldPoll() {
+  const bool held = GetKey() > 0 || PlatMouseDown(1) || PlatMouseDown(2) ||
+                    (PlatKeyDown(115) && (PlatKeyDown(164) || PlatKeyDown(165))) ||
+                    PlatCloseRequested();
+  PlatDelay(kPollMs);
+  return held;
+}
+}  // namespace
+
 void DrawClosingScreen() {
   PlatCls();
   CLS3d(1);
@@ -50,17 +61,6 @@ void DrawClosingScreen() {
   }
   PlatFlip(-1);
 }
-
-// Any key or joystick input, a mouse button, Alt+F4 or a close request
-// (which the reading consumes). Then one pause between polls.
-bool HeldPoll() {
-  const bool held = GetKey() > 0 || PlatMouseDown(1) || PlatMouseDown(2) ||
-                    (PlatKeyDown(115) && (PlatKeyDown(164) || PlatKeyDown(165))) ||
-                    PlatCloseRequested();
-  PlatDelay(kPollMs);
-  return held;
-}
-}  // namespace
 
 void Finish() {
   if (GameMode == 0 && InGame == 1) RunHook(Hooks.SaveEditedPack);

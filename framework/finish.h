@@ -3,5 +3,8 @@
 // something.
 #pragma once
 
+// The closing screen, drawn and presented once.
+void DrawClosingScreen();
+
 // Never returns; the program ends with status 0.
 [[noreturn]] void Finish();

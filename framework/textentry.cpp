@@ -16,6 +16,7 @@ std::string MyName = "Player";
 
 namespace {
 enum : int { kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27 };
+constexpr int32_t kNameMargin = 40;
 
 // Whether a typed character may enter a text: "|" separates the score
 // file's fields, so it never does.
@@ -49,7 +50,16 @@ int32_t GetPlayerName() {
     Text(VScrw / 2, VScrh / 2 - 100, "Enter Your Name", 1, 1);
     PlatSetFont(Font[5]);
     const std::string cursor = MMillisecs() % 600 < 300 ? "_" : " ";
-    Text(VScrw / 2 - PlatTextWidth(MyName) / 2, VScrh / 2, MyName + cursor, 0, 1);
+    // A name too long for the screen shrinks to fit between its margins.
+    // (The blank and the underscore cursor shrink alike, so the name keeps
+    // still while the cursor blinks.)
+    const int32_t room = VScrw - 2 * kNameMargin, full = PlatTextWidth(MyName + "_");
+    if (full <= room) {
+      Text(VScrw / 2 - PlatTextWidth(MyName) / 2, VScrh / 2, MyName + cursor, 0, 1);
+    } else {
+      const int32_t fit = static_cast<int32_t>(static_cast<int64_t>(room) * PlatTextWidth(MyName + cursor) / full);
+      TextWithin(kNameMargin, VScrh / 2, MyName + cursor, fit, 0, 0, 1);
+    }
     finished = PlatKeyHit(kKeyReturn) > 0 || PlatMouseDown(1) || PlatKeyDown(kKeyEscape);
     fps(UseFPS, 0, 1);
   }

@@ -134,7 +134,10 @@ bool Rasterise(const std::string& bytes, int pixelSize, FontData& f) {
   std::vector<std::vector<uint8_t>> bitmaps(256);
   for (int c = 0; c < 256; c++) {
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) continue;
+    // Outlines are rasterised as drawn, without grid-fitting: the virtual
+    // screen is scaled to the window, so fitting glyphs to the virtual pixel
+    // grid would only bend their shapes.
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     Glyph& g = f.glyphs[c];
@@ -197,6 +200,48 @@ int PlatTextWidth(const std::string& txt) {
 }
 
 int PlatFontHeight() { return Current().height; }
+
+namespace {
+// The box of a glyph's pixels of at least half coverage, relative to its
+// bitmap; false when it has none.
+bool GlyphInk(const FontData& f, const Glyph& g, int& x0, int& y0, int& x1, int& y1) {
+  bool any = false;
+  for (int y = 0; y < g.h; y++) {
+    for (int x = 0; x < g.w; x++) {
+      if (f.rgba[(static_cast<size_t>(g.ay + y) * f.atlasW + g.ax + x) * 4 + 3] < 128) continue;
+      x0 = any ? std::min(x0, x) : x;
+      y0 = any ? std::min(y0, y) : y;
+      x1 = any ? std::max(x1, x + 1) : x + 1;
+      y1 = any ? std::max(y1, y + 1) : y + 1;
+      any = true;
+    }
+  }
+  return any;
+}
+}  // namespace
+
+bool PlatTextInk(const std::string& txt, int& x0, int& y0, int& x1, int& y1) {
+  const FontData& f = Current();
+  bool any = false;
+  int pen = 0;
+  for (unsigned char c : txt) {
+    const Glyph& g = f.glyphs[c];
+    int gx0, gy0, gx1, gy1;
+    if (GlyphInk(f, g, gx0, gy0, gx1, gy1)) {
+      gx0 += pen + g.left;
+      gx1 += pen + g.left;
+      gy0 += g.top;
+      gy1 += g.top;
+      x0 = any ? std::min(x0, gx0) : gx0;
+      y0 = any ? std::min(y0, gy0) : gy0;
+      x1 = any ? std::max(x1, gx1) : gx1;
+      y1 = any ? std::max(y1, gy1) : gy1;
+      any = true;
+    }
+    pen += g.advance;
+  }
+  return any;
+}
 
 void PlatDrawText(const std::string& txt, float x, float y) {
   FontData& f = Current();

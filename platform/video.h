@@ -144,6 +144,11 @@ int PlatGetFont();
 // font lacks add nothing) and the font's line height.
 int PlatTextWidth(const std::string& txt);
 int PlatFontHeight();
+// The box the glyphs of a text cover in the current font (their pixels of at
+// least half coverage; the fainter edge of the smoothing is left out),
+// unscaled and relative to its top-left corner: (x0, y0) inclusive, (x1, y1)
+// exclusive. False for a text with no such pixels (empty, blanks only).
+bool PlatTextInk(const std::string& txt, int& x0, int& y0, int& x1, int& y1);
 // Text with its top-left corner at (x, y), scaled and rotated about it.
 void PlatDrawText(const std::string& txt, float x, float y);
 

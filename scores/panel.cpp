@@ -97,6 +97,13 @@ void DrawHistory(ScoreList& list, int32_t x, int32_t width, int32_t mode, int32_
   if (Mousein(VScrw - 32, top, 62, kGraphHeight) && fscroll > 0) fscroll -= 8;
 }
 
+// A name drawn from x + 9 and a score ending at x + width + 1 share a line
+// (or lines close enough to touch): a long name is cut short of the score.
+std::string NameBefore(const std::string& name, const std::string& score, int32_t width) {
+  constexpr int32_t kGap = 12;
+  return CutToWidth(name, width - 8 - PlatTextWidth(score) - kGap);
+}
+
 // Rows of the table; the result and ThisIsHigh in every call.
 int32_t TableRows(int32_t x, int32_t width, int32_t mode, int32_t draw) {
   PlatSetFont(Font[3]);
@@ -118,8 +125,9 @@ int32_t TableRows(int32_t x, int32_t width, int32_t mode, int32_t draw) {
       drawscore = R;
       if (PlatMouseDown(1)) HoldMe = 1000 + n;
     }
-    Text(x + 9, rowTop, RowName(R->Name), 0, 0);
-    Text(x + width + 1, rowTop, RowScore(R->Score), 2, 0);
+    const std::string shown = RowScore(R->Score);
+    Text(x + 9, rowTop, NameBefore(RowName(R->Name), shown, width), 0, 0);
+    Text(x + width + 1, rowTop, shown, 2, 0);
     if (drawscore == R) {
       SetCol(255, 255, 255, 0.3f);
       PlatDrawRect(x + 9, rowTop, width, 17);
@@ -139,9 +147,10 @@ void DetailBox(int32_t x, int32_t width, int32_t mode) {
     PlatDrawRect(x + 3, VScrh - 729, width, 140);
     PlatSetFont(Font[1]);
     SetCol(80, 80, 0, 1);
-    Text(x + 9, VScrh - 725, S->Name, 0, 0);
+    const std::string shown = std::to_string(S->Score);
+    Text(x + 9, VScrh - 725, NameBefore(S->Name, shown, width - 6), 0, 0);
     SetCol(0, 0, 80, 1);
-    Text(x + width + 1, VScrh - 704, std::to_string(S->Score), 2, 0);
+    Text(x + width + 1, VScrh - 704, shown, 2, 0);
     PlatSetFont(Font[4]);
     SetCol(0, 80, 0, 1);
     if (S->Best[30] == 1) Text(x + 9, VScrh - 679, "Complete!", 0, 1);

@@ -24,6 +24,8 @@ namespace {
 constexpr int32_t kHidden = -300, kOpen = 20, kSlideStep = 32;
 enum : int { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40 };
 constexpr int32_t kMostPlayers = 4;  // the layout holds four groups
+constexpr int32_t kStickLine = 15;  // joystick list line pitch
+constexpr int32_t kEdge = 10;       // room kept at the screen's right edge
 
 // The binding buttons of one player, placed from the group's origin.
 struct Binding {
@@ -159,18 +161,21 @@ void AudioColumn() {
   }
   const int32_t sticks = StickCount;
   for (int32_t n = 1; n <= sticks && n <= 4; n++) {
-    const int32_t y = 230 + optin + (n - 1) * 15;
+    const int32_t y = 230 + optin + (n - 1) * kStickLine;
     if (PlatJoyButtonDown(n - 1, 0)) {
       SetCol(255, 255, 80, 1);
     } else {
       SetCol(80, 255, 80, 1);
     }
     if (StickOn[n] == 0) PlatSetAlpha(0.2f);
-    if (Mousein(ax, y, PlatTextWidth(Stick[n]), 14) && mh1 != 0) {
+    // A device name longer than the column is cut, and each name keeps to
+    // its line.
+    const std::string name = CutToWidth(Stick[n], VScrw - kEdge - ax);
+    if (Mousein(ax, y, PlatTextWidth(name), kStickLine - 1) && mh1 != 0) {
       mh1 = 0;
       StickOn[n] = 1 - StickOn[n];
     }
-    Text(ax, y, Stick[n], 0, 0);
+    TextWithin(ax, y, name, 0, kStickLine);
   }
 }
 }  // namespace

@@ -18,6 +18,7 @@ constexpr int32_t kIconKey = 3, kIconHat = 8, kIconAxis = 9, kIconButton = 10;
 constexpr int32_t kIconTrackLeft = 21, kIconTrackRight = 22, kIconKnob = 23;
 constexpr int32_t kMostLabels = 6;
 constexpr int32_t kBackspace = 8;
+constexpr int32_t kButtonSize = 48;  // a binding button is 48 x 48
 
 // How a binding button looks for the code it held on entry: icon frame
 // (0 draws nothing) and whether its text sits on the button's centre or on
@@ -98,7 +99,7 @@ int32_t ControlButton(int32_t slot, int32_t x, int32_t y) {
   const Look look = LookOf(KeyV[slot]);
   const bool wasUnbound = KeyV[slot] == 0;
   float glow = 0;
-  if (Mousein(x, y, 48, 48) && optin >= 0) {
+  if (Mousein(x, y, kButtonSize, kButtonSize) && optin >= 0) {
     glow = 1;
     const int32_t code = GetKey();
     if (code > kBackspace) KeyV[slot] = code;
@@ -110,11 +111,13 @@ int32_t ControlButton(int32_t slot, int32_t x, int32_t y) {
   SetSize(3);
   GlowImg(CommonIcons, x, y, look.frame, CommonIconsF, 1.1f, glow);
   SetSize(1);
+  // A long name shrinks to the button's width rather than run into the
+  // buttons beside it.
   const std::string name = wasUnbound ? "?!" : KeyName(KeyV[slot]);
   if (look.centred) {
-    Text(x + 24, y + 24, name, 1, 1);
+    TextWithin(x + 24, y + 24, name, kButtonSize, 0, 1, 1);
   } else {
-    Text(x, y, name, 1, 1);
+    TextWithin(x, y, name, kButtonSize, 0, 1, 1);
   }
   return 0;
 }

@@ -29,14 +29,20 @@ done
 python3 "$ART/synth.py" "$GAME" "$WORK/jingle.wav"
 oggenc -Q -q 3 --serial 3003 -o "$COMMON/open.ogg" "$WORK/jingle.wav"
 
-# Fonts: one free face per family file the loader opens, with its licence.
+# Fonts: one free face per family file the loader opens, with its licence
+# (and the licence's full text where the package refers to the system's copy).
 copy_font() { # source, file name, licence package
   cp "$1" "$COMMON/$2"
   cp "/usr/share/doc/$3/copyright" "$COMMON/LICENSE-$3.txt"
+  if grep -q "/usr/share/common-licenses/Apache-2.0" "$COMMON/LICENSE-$3.txt"; then
+    printf '\n\nFull text of the Apache License 2.0:\n\n' >>"$COMMON/LICENSE-$3.txt"
+    cat /usr/share/common-licenses/Apache-2.0 >>"$COMMON/LICENSE-$3.txt"
+  fi
 }
-copy_font /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf "November.ttf" fonts-comic-neue
-copy_font /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf "SVBasicManual.ttf" fonts-dejavu-core
-copy_font /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf "Blue Highway.ttf" fonts-league-spartan
+rm -f "$COMMON"/LICENSE-*.txt
+copy_font /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf "November.ttf" fonts-roboto-unhinted
+copy_font /usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf "SVBasicManual.ttf" fonts-bebas-neue
+copy_font /usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf "Blue Highway.ttf" fonts-bebas-neue
 copy_font /usr/share/fonts/opentype/lobster/lobster.otf "Acknowledge TT QTM.ttf" fonts-lobster
 cp "$ART/FONTS.txt" "$COMMON/FONTS.txt"
 

@@ -187,15 +187,15 @@ THEMES = [
     dict(name="snowpeaks", sky=["#90c8f8", "#cfeaff", "#f2faff"], sun=("sun", 430, 50, 20, "#fffef0"),
          clouds="#ffffff", peaks=True, far=("#aab8e0", 120, [(2, 30), (3, 18), (5, 8)]), mid=("#e4eefc", 200, [(2, 10), (5, 5)]),
          props=("pine", 8), pal=dict(trunk="#5a4030", leaf=["#3c7a66"], ink="#23403a", snow=True),
-         ground=["#f2f7ff", "#ffffff", "#b4d4f0", "#e2effa", "#ffffff"]),
+         ground=["#f2f7ff", "#ffffff", "#b4d4f0", "#cddcee", "#ffffff"]),
     dict(name="nighthills", sky=["#1c1848", "#362c74", "#6a4c98"], sun=("moon", 120, 60, 22, "#fff6d0"), night=True,
          clouds="#6a5aa8", far=("#3a3270", 170, [(1, 12), (2, 8), (5, 3)]), mid=("#4a3f86", 208, [(2, 10), (4, 5)]),
          props=("house", 5), pal=dict(trunk="#3a2f48", leaf=["#8a7ab8", "#6a8ab8", "#b87a9a"], ink="#1a1634"),
-         ground=["#3f6a5a", "#6a9a7a", "#3a2f48", "#9488b4", "#c4bce0"]),
+         ground=["#3f6a5a", "#6a9a7a", "#3a2f48", "#b8acd8", "#e4dcf4"]),
     dict(name="volcano", sky=["#5a2236", "#b0443a", "#ff9050"], sun=None, embers=True, volcano=True,
          clouds="#7a3a40", far=("#5a3040", 176, [(1, 8), (3, 4)]), mid=("#7a3a3a", 210, [(2, 8), (5, 4)]),
          props=("spire", 7), pal=dict(trunk="#3a2430", leaf=["#6a3a44"], ink="#2a1620"),
-         ground=["#5a4048", "#a86a56", "#4a3038", "#b07a74", "#ff8a4a"]),
+         ground=["#5a4048", "#a86a56", "#4a3038", "#d4a494", "#ffb07a"]),
     dict(name="candy", sky=["#ffb8e0", "#ffdcf0", "#fff4fa"], sun=("sun", 300, 56, 24, "#fff6b0"),
          clouds="#ffe8f6", far=("#ffaed2", 172, [(1, 12), (3, 6), (6, 3)]), mid=("#c8a2ff", 210, [(2, 9), (4, 5)]),
          props=("lollipop", 8), pal=dict(trunk="#fff", leaf=["#ff5a8a", "#5ac8ff", "#ffd23a", "#7ad86a"], ink="#5a2a4a"),
@@ -203,7 +203,7 @@ THEMES = [
     dict(name="skyrealm", sky=["#24186a", "#5a3ab0", "#b478e4"], sun=("planet", 400, 70, 30, "#ffb46a"), night=True,
          clouds="#c8a8ff", far=("#7a5ac8", 176, [(1, 10), (2, 7), (5, 3)]), mid=("#5a48a8", 210, [(2, 8), (4, 4)]),
          props=("crystal", 6), pal=dict(trunk="#3a2a7a", leaf=["#7fe8ff", "#c8a0ff", "#ff9ae0"], ink="#1e1650"),
-         ground=["#6a4ab8", "#b8a0ff", "#3a2a7a", "#a090d8", "#9ff0ff"]),
+         ground=["#6a4ab8", "#b8a0ff", "#3a2a7a", "#c0b4f0", "#bff6ff"]),
 ]
 
 
@@ -287,9 +287,11 @@ def lower(t, k):
     rnd = random.Random(2000 + k)
     top, lip, soil1, soil2, speck = t["ground"]
     p = "b%d" % k
-    # the soil pales with depth, so the status lines drawn over the lower
-    # screen stay readable in every world
-    defs = lin_grad(p + "soil", [(0, soil1), (0.3, soil1), (0.75, soil2), (1, soil2)], 0, 0, 0, 1)
+    # the soil pales with depth and is all pale from halfway down, under the
+    # dark status lines, so they read in every world (the play field's lower
+    # band darkens it further); the light world name sits higher, over the
+    # darker soil
+    defs = lin_grad(p + "soil", [(0, soil1), (0.25, soil1), (0.5, soil2), (1, soil2)], 0, 0, 0, 1)
     body = [rect(0, 0, W, H, fill="url(#%ssoil)" % p)]
     for j, y in enumerate((60, 112, 170, 224)):
         pts = wave(300 + k * 7 + j, y, [(2, 5), (5, 3)])

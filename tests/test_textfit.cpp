@@ -1,0 +1,381 @@
+// Every text of every screen fits its box and keeps clear of its neighbours at
+// each window size the game is played in, starting with the default 800 x 600:
+// the title (score tab with a full table and its detail box, About tab), the
+// settings panel, the pause screen, the name entry with a 24-character name,
+// the closing screen and a frame of play in every world, with the shipped
+// fonts and art. The status lines of play must read against every world's
+// backdrop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/about.h"
+#include "app/globals.h"
+#include "app/title.h"
+#include "framework/debuglog.h"
+#include "framework/display.h"
+#include "framework/draw.h"
+#include "framework/feed.h"
+#include "framework/finish.h"
+#include "framework/frame.h"
+#include "framework/globals.h"
+#include "framework/gradient.h"
+#include "framework/pause.h"
+#include "framework/textentry.h"
+#include "game/game.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/video.h"
+#include "scores/panel.h"
+#include "scores/scores.h"
+#include "settings/controls.h"
+#include "settings/panel.h"
+#include "settings/tables.h"
+#include "support/testutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Size {
+  int w, h;
+};
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
+const Size kSizes[] = {{800, 600}, {1024, 768}, {1280, 960}, {1280, 720}, {1440, 900}, {1600, 900}};
+
+// A rectangle of the virtual screen.
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+std::string Describe(const DrawnText& t) {
+  std::ostringstream s;
+  s << '"' << t.txt << "\" [" << t.x0 << ", " << t.y0 << " - " << t.x1 << ", " << t.y1 << "]";
+  return s.str();
+}
+
+bool Overlap(const DrawnText& a, const DrawnText& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+bool Inside(const DrawnText& t, const Box& b) {
+  return t.x0 >= b.x0 && t.y0 >= b.y0 && t.x1 <= b.x1 && t.y1 <= b.y1;
+}
+
+// Pairs of texts drawn on top of each other on purpose, each with its reason.
+struct Allowed {
+  const char* reason;
+  std::function<bool(const DrawnText&, const DrawnText&)> pair;
+};
+const std::vector<Allowed>& AllowedPairs() {
+  static const std::vector<Allowed> list = {
+      {"a shadow or glow: copies of one text a few units apart, drawn as one",
+       [](const DrawnText& a, const DrawnText& b) {
+         return a.txt == b.txt && std::fabs(a.x0 - b.x0) <= 3 && std::fabs(a.y0 - b.y0) <= 3;
+       }},
+      {"the pause screen's copies of the game name, scattered and turning over and under "
+       "everything as its decoration",
+       [](const DrawnText& a, const DrawnText& b) { return a.txt == GameName || b.txt == GameName; }},
+  };
+  return list;
+}
+
+// Texts that may leave the screen: the pause screen's scattered name copies.
+bool MayLeaveScreen(const DrawnText& t) { return t.txt == GameName; }
+
+// The texts of one frame, visible ones only.
+std::vector<DrawnText> Visible(const std::vector<DrawnText>& all) {
+  std::vector<DrawnText> out;
+  for (const DrawnText& t : all)
+    if (t.alpha > 0.0f) out.push_back(t);
+  return out;
+}
+
+// Every text inside the screen and, when it touches a panel, inside one of
+// the panels it touches; no two texts overlap unless the pair is allowed.
+void CheckFrame(const std::string& what, const std::vector<DrawnText>& all,
+                const std::vector<Box>& panels = {}) {
+  SCOPED_TRACE(what);
+  const std::vector<DrawnText> texts = Visible(all);
+  EXPECT_FALSE(texts.empty()) << "no text drawn";
+  const Box screen{0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)};
+  for (const DrawnText& t : texts) {
+    if (MayLeaveScreen(t)) continue;
+    if (!Inside(t, screen)) ADD_FAILURE() << Describe(t) << " leaves the " << VScrw << " x " << VScrh << " screen";
+    bool touches = false, inside = false;
+    for (const Box& p : panels) {
+      const bool touching = t.x0 < p.x1 && p.x0 < t.x1 && t.y0 < p.y1 && p.y0 < t.y1;
+      touches = touches || touching;
+      inside = inside || (touching && Inside(t, p));
+    }
+    if (touches && !inside) ADD_FAILURE() << Describe(t) << " sticks out of its panel";
+  }
+  for (size_t i = 0; i < texts.size(); i++) {
+    for (size_t j = i + 1; j < texts.size(); j++) {
+      if (!Overlap(texts[i], texts[j])) continue;
+      bool allowed = false;
+      for (const Allowed& a : AllowedPairs()) allowed = allowed || a.pair(texts[i], texts[j]);
+      if (!allowed) ADD_FAILURE() << Describe(texts[i]) << " overlaps " << Describe(texts[j]);
+    }
+  }
+}
+
+// WCAG relative luminance and contrast ratio of two colours.
+double Luminance(double r, double g, double b) {
+  auto lin = [](double c) {
+    c /= 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double Contrast(double l1, double l2) {
+  if (l1 < l2) std::swap(l1, l2);
+  return (l1 + 0.05) / (l2 + 0.05);
+}
+
+// The mean colour of the window pixels under a virtual-screen box.
+void MeanUnder(const DrawnText& t, double& r, double& g, double& b) {
+  float wx0, wy0, wx1, wy1;
+  PlatVirtualToWindow(t.x0, t.y0, wx0, wy0);
+  PlatVirtualToWindow(t.x1, t.y1, wx1, wy1);
+  const int x = static_cast<int>(wx0), y = static_cast<int>(wy0);
+  const int w = static_cast<int>(wx1) - x, h = static_cast<int>(wy1) - y;
+  const int pm = PlatGrabPixmap(x, y, w, h);
+  r = g = b = 0;
+  for (int yy = 0; yy < h; yy++) {
+    for (int xx = 0; xx < w; xx++) {
+      const uint32_t c = PlatReadPixel(pm, xx, yy);
+      r += (c >> 16) & 255;
+      g += (c >> 8) & 255;
+      b += c & 255;
+    }
+  }
+  PlatFreePixmap(pm);
+  const double n = std::max(1, w * h);
+  r /= n;
+  g /= n;
+  b /= n;
+}
+
+// A run folder of our own whose files are links to the laid-out one, so the
+// display set-up, the settings and the log write nowhere a player's game does.
+void LinkRunFolder() {
+  const std::string run = RunDir();
+  for (const char* dir : {"Files/Common", "Files/003", "Levels"}) {
+    fs::create_directories(dir);
+    for (const fs::directory_entry& e : fs::directory_iterator(run + "/" + dir))
+      fs::create_symlink(e.path(), fs::path(dir) / e.path().filename());
+  }
+}
+
+// A 24-character name as wide as the fonts make one.
+const std::string kLongName = "WMWMWMWMWMWMWMWMWMWMWMWM";
+
+class TextFit : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    tmp = std::make_unique<ScopedTempDir>();
+    LinkRunFolder();
+    ASSERT_TRUE(PlatChangeDir("Files/003/"));
+    DebugOpen("../Debug.txt");
+    SetControlAndSettingsDefaults();
+    PlatInputReset();
+    PlatFakeClockSet(100000);
+    std::vector<PlatMode> modes;
+    for (const Size& s : kSizes) modes.push_back({s.w, s.h, 32, 60});
+    PlatSetHeadlessModes(modes);
+    GameName = "#3 : Pelmora ";
+    Options[5] = GetParam().w;
+    Options[6] = GetParam().h;
+    MyScrw = 800;
+    MyScrh = 600;
+    FirstRun = 0;
+    ChangeRes();
+    ASSERT_EQ(MyScrw, GetParam().w);
+    ASSERT_EQ(MyScrh, GetParam().h);
+    comments.clear();
+    DebugMode = 0;
+    OptionScreen = 0;
+    optin = -300;
+    RecordTexts(true);
+    FrameObserver = KeepFrame;
+  }
+  void TearDown() override {
+    FrameObserver = nullptr;
+    RecordTexts(false);
+    PlatInputReset();
+    InGame = 0;
+    Highscores.clear();
+    DebugClose();
+    PlatCloseDisplay();
+    tmp.reset();
+  }
+
+  // The texts of the frame that just ended; the next frame starts afresh.
+  static std::vector<DrawnText> lastFrame;
+  static std::function<void()> afterFrame;
+  static void KeepFrame() {
+    lastFrame = DrawnTexts();
+    DrawnTexts().clear();
+    if (afterFrame) afterFrame();
+  }
+
+  // A full table for start world 1: 30 games of 24-character names and
+  // 12-digit scores, the best of them shown in the detail box.
+  static void FullTable() {
+    Highscores.clear();
+    for (int n = 0; n < 30; n++) {
+      auto r = std::make_shared<Scores>();
+      r->Score = 999999999999LL - n;
+      r->Timestamp = 1000000 + n;
+      r->Name = kLongName;
+      r->Best[30] = 1;
+      r->Badges = 0xFFFF;
+      r->Level = 10;
+      r->GameMode = 1;
+      Highscores.push_back(r);
+    }
+    HoldMe = 1001;
+  }
+
+  void TitleFrames(int tab) {
+    if (credits == 1) WriteAboutText();
+    TitleResetState();
+    TitleEnter();
+    upto = 20;
+    GameLevel = 10;
+    panelTab = tab;
+    for (int i = 0; i < 20; i++) TitleFrame();
+  }
+
+  std::unique_ptr<ScopedTempDir> tmp;
+};
+std::vector<DrawnText> TextFit::lastFrame;
+std::function<void()> TextFit::afterFrame;
+
+// The title's side panel, and the score table: its backing, which reaches 9
+// units past the panel's right edge (to the screen's edge and beyond), from
+// its first row's top.
+Box TitlePanelBox() {
+  return {static_cast<float>(panelX), 5, static_cast<float>(panelX + panelW), static_cast<float>(VScrh - 5)};
+}
+Box ScoreTableBox() {
+  return {static_cast<float>(panelX + 7), static_cast<float>(VScrh - 589),
+          static_cast<float>(std::min(panelX + panelW + 9, VScrw)), static_cast<float>(VScrh - 10)};
+}
+
+TEST_P(TextFit, TitleScoreTabWithAFullTable) {
+  FullTable();
+  KeyV[10] = 174;  // the start prompt names a long key
+  TitleFrames(0);
+  CheckFrame("score tab", lastFrame, {TitlePanelBox(), ScoreTableBox()});
+}
+
+TEST_P(TextFit, TitleAboutTab) {
+  TitleFrames(2);
+  bool credited = false;
+  for (const DrawnText& t : lastFrame) credited = credited || t.txt.rfind("Font : ", 0) == 0;
+  EXPECT_TRUE(credited) << "no font credits on the About tab";
+  CheckFrame("About tab", lastFrame, {TitlePanelBox()});
+}
+
+TEST_P(TextFit, SettingsPanelWithLongNames) {
+  // Two joysticks with long device names, and bindings with long key names.
+  StickCount = 2;
+  Stick[1] = "Generic USB Twin Shock Controller Pro Edition";
+  Stick[2] = "Pad";
+  KeyV[13] = 174;       // "Volume Down" on player 1's button 4
+  KeyV[3 + 20] = 34;    // "Page Down" on player 2's left
+  OptionScreen = 1;
+  optin = -300;
+  for (int i = 0; i < 12; i++) {
+    CLS3d(1);
+    Option();
+    KeepFrame();
+  }
+  ASSERT_EQ(optin, 20);
+  CheckFrame("settings panel", lastFrame, {{0, 0, static_cast<float>(VScrw), 318}});
+  StickCount = 0;
+}
+
+TEST_P(TextFit, PauseScreen) {
+  InGame = 2;
+  int frame = 0;
+  afterFrame = [&frame] {
+    if (++frame == 2) PlatScriptKey(32, true);  // Continue
+  };
+  PauseMe();
+  afterFrame = nullptr;
+  PlatScriptKey(32, false);
+  CheckFrame("pause screen", lastFrame);
+  int menu = 0;
+  for (const DrawnText& t : lastFrame) menu += t.txt == "Continue" || t.txt == "Quit";
+  EXPECT_EQ(menu, 2);
+}
+
+TEST_P(TextFit, NameEntryWithA24CharacterName) {
+  MyName = kLongName;
+  afterFrame = [] { PlatScriptKeyTap(13); };
+  GetPlayerName();
+  afterFrame = nullptr;
+  CheckFrame("name entry", lastFrame);
+  bool shown = false;
+  for (const DrawnText& t : lastFrame) shown = shown || t.txt.rfind(kLongName, 0) == 0;
+  EXPECT_TRUE(shown) << "the name is not shown whole";
+}
+
+TEST_P(TextFit, ClosingScreen) {
+  DrawClosingScreen();
+  CheckFrame("closing screen", DrawnTexts());
+}
+
+// A frame of play at the start of every world: its texts fit, and each status
+// line's colour has a contrast of at least 3:1 with the mean of the pixels
+// behind it (the frame drawn again without its texts).
+TEST_P(TextFit, PlayInEveryWorldReadsAgainstItsBackdrop) {
+  InGame = 1;
+  GameMode = 1;
+  upto = 20;
+  std::map<std::string, std::pair<double, int>> lowest;  // by line: ratio, world
+  for (int w = 1; w <= 20; w++) {
+    SCOPED_TRACE("world " + std::to_string(w));
+    GameLevel = w;
+    ASSERT_EQ(GameSetup(), 0);
+    comments.clear();
+    for (int i = 0; i < 3; i++) GameFrame();
+    CheckFrame("play", lastFrame);
+    RecordTexts(true, false);
+    CLS3d(1);
+    GameFrameBody();
+    std::vector<DrawnText> status;
+    for (const DrawnText& t : DrawnTexts()) status.push_back(t);
+    RecordTexts(true);
+    ASSERT_EQ(status.size(), 4u);
+    for (const DrawnText& t : status) {
+      double r, g, b;
+      MeanUnder(t, r, g, b);
+      const double ratio = Contrast(Luminance(t.r, t.g, t.b), Luminance(r, g, b));
+      const std::string label = t.txt.substr(0, t.txt.find(' '));
+      if (!lowest.count(label) || ratio < lowest[label].first) lowest[label] = {ratio, w};
+      EXPECT_GE(ratio, 3.0) << "world " << w << ": " << Describe(t) << " over a mean of (" << r << ", " << g << ", " << b << ")";
+    }
+  }
+  for (const auto& l : lowest)
+    std::cout << "lowest contrast of " << l.first << ": " << l.second.first << " (world " << l.second.second << ")\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextFit, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
+
+}  // namespace
