@@ -95,11 +95,10 @@ void Text(int32_t x, int32_t y, const std::string& txt, int32_t h, int32_t v) {
 void TextWithin(int32_t x, int32_t y, const std::string& txt, int32_t maxWidth, int32_t maxHeight,
                 int32_t h, int32_t v) {
   const int32_t w = PlatTextWidth(txt);
-  int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
-  const bool ink = PlatTextInk(txt, ix0, iy0, ix1, iy1);
   float k = 1;
   if (maxWidth > 0 && w > maxWidth) k = static_cast<float>(maxWidth) / static_cast<float>(w);
-  if (ink && maxHeight > 0 && iy1 > maxHeight)
+  int ix0, iy0, ix1, iy1;
+  if (maxHeight > 0 && PlatTextInk(txt, ix0, iy0, ix1, iy1) && iy1 > maxHeight)
     k = std::min(k, static_cast<float>(maxHeight) / static_cast<float>(iy1));
   if (k >= 1) {
     Text(x, y, txt, h, v);

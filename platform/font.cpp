@@ -202,45 +202,46 @@ int PlatTextWidth(const std::string& txt) {
 int PlatFontHeight() { return Current().height; }
 
 namespace {
-// The box of a glyph's pixels of at least half coverage, relative to its
-// bitmap; false when it has none.
-bool GlyphInk(const FontData& f, const Glyph& g, int& x0, int& y0, int& x1, int& y1) {
+// A box grown to hold the boxes added to it.
+struct InkBox {
   bool any = false;
-  for (int y = 0; y < g.h; y++) {
-    for (int x = 0; x < g.w; x++) {
-      if (f.rgba[(static_cast<size_t>(g.ay + y) * f.atlasW + g.ax + x) * 4 + 3] < 128) continue;
-      x0 = any ? std::min(x0, x) : x;
-      y0 = any ? std::min(y0, y) : y;
-      x1 = any ? std::max(x1, x + 1) : x + 1;
-      y1 = any ? std::max(y1, y + 1) : y + 1;
-      any = true;
-    }
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void Add(int ax0, int ay0, int ax1, int ay1) {
+    x0 = any ? std::min(x0, ax0) : ax0;
+    y0 = any ? std::min(y0, ay0) : ay0;
+    x1 = any ? std::max(x1, ax1) : ax1;
+    y1 = any ? std::max(y1, ay1) : ay1;
+    any = true;
   }
-  return any;
+};
+
+// The box of a glyph's pixels of at least half coverage, relative to its
+// bitmap.
+InkBox GlyphInk(const FontData& f, const Glyph& g) {
+  InkBox box;
+  for (int y = 0; y < g.h; y++)
+    for (int x = 0; x < g.w; x++)
+      if (f.rgba[(static_cast<size_t>(g.ay + y) * f.atlasW + g.ax + x) * 4 + 3] >= 128) box.Add(x, y, x + 1, y + 1);
+  return box;
 }
 }  // namespace
 
 bool PlatTextInk(const std::string& txt, int& x0, int& y0, int& x1, int& y1) {
   const FontData& f = Current();
-  bool any = false;
+  InkBox box;
   int pen = 0;
   for (unsigned char c : txt) {
     const Glyph& g = f.glyphs[c];
-    int gx0, gy0, gx1, gy1;
-    if (GlyphInk(f, g, gx0, gy0, gx1, gy1)) {
-      gx0 += pen + g.left;
-      gx1 += pen + g.left;
-      gy0 += g.top;
-      gy1 += g.top;
-      x0 = any ? std::min(x0, gx0) : gx0;
-      y0 = any ? std::min(y0, gy0) : gy0;
-      x1 = any ? std::max(x1, gx1) : gx1;
-      y1 = any ? std::max(y1, gy1) : gy1;
-      any = true;
-    }
+    const InkBox ink = GlyphInk(f, g);
+    const int dx = pen + g.left;
+    if (ink.any) box.Add(ink.x0 + dx, ink.y0 + g.top, ink.x1 + dx, ink.y1 + g.top);
     pen += g.advance;
   }
-  return any;
+  x0 = box.x0;
+  y0 = box.y0;
+  x1 = box.x1;
+  y1 = box.y1;
+  return box.any;
 }
 
 void PlatDrawText(const std::string& txt, float x, float y) {

@@ -194,6 +194,80 @@ TEST_F(Draw, TextIsAlignedByItsUnscaledSize) {
   EXPECT_GT(box.r, 376 + 40);
 }
 
+// The recorded box of a text is where its pixels land, after scale and
+// rotation; with drawing off a text is noted but leaves the screen alone.
+TEST_F(Draw, RecordedTextBoxesHoldTheDrawnPixels) {
+  struct Case {
+    float scale, angle;
+  } cases[] = {{1, 0}, {2, 0}, {1, 90}, {1.5f, 180}};
+  for (const Case& c : cases) {
+    CLS3d(1);
+    RecordTexts(true);
+    SetSize(c.scale);
+    SetRot(c.angle);
+    Text(400, 300, "AB", 0, 0);
+    ResetDraw();
+    ASSERT_EQ(DrawnTexts().size(), 1u);
+    const DrawnText& d = DrawnTexts()[0];
+    const Box lit = LitBox(300, 200, 200, 200);
+    EXPECT_EQ(d.txt, "AB");
+    EXPECT_NEAR(d.x0, lit.l, 1) << c.scale << " " << c.angle;
+    EXPECT_NEAR(d.y0, lit.t, 1) << c.scale << " " << c.angle;
+    EXPECT_NEAR(d.x1, lit.r + 1, 1) << c.scale << " " << c.angle;
+    EXPECT_NEAR(d.y1, lit.b + 1, 1) << c.scale << " " << c.angle;
+  }
+  CLS3d(1);
+  RecordTexts(true, false);
+  SetCol(255, 0, 0, 0.5f);
+  Text(400, 300, "AB", 0, 0);
+  ASSERT_EQ(DrawnTexts().size(), 1u);
+  EXPECT_EQ(DrawnTexts()[0].r, 255);
+  EXPECT_FLOAT_EQ(DrawnTexts()[0].alpha, 0.5f);
+  EXPECT_EQ(LitBox(300, 200, 200, 200).l, -1);
+  RecordTexts(false);
+  ResetDraw();
+  Text(400, 300, "AB", 0, 0);
+  EXPECT_TRUE(DrawnTexts().empty());
+  EXPECT_EQ(LitBox(300, 200, 200, 200).l, 400);
+}
+
+// With the built-in font every character is 12 wide: "ABCD" is 48.
+TEST_F(Draw, TextWithinShrinksOnlyWhatDoesNotFitAboutItsAlignment) {
+  struct Case {
+    int maxW, maxH, h, left, right;
+  } cases[] = {{48, 0, 1, 376, 421},   // fits: drawn as Text draws it
+               {24, 0, 1, 388, 410},   // half size, still centred on 400
+               {24, 0, 0, 400, 422},   // half size from its left edge
+               {24, 0, 2, 376, 398},   // half size, ending at 400
+               {0, 8, 0, 400, 422}};   // pixels 16 below the top: half size
+  for (const Case& c : cases) {
+    CLS3d(1);
+    TextWithin(400, 300, "ABCD", c.maxW, c.maxH, c.h, 0);
+    const Box lit = LitBox(300, 200, 200, 200);
+    EXPECT_NEAR(lit.l, c.left, 1) << c.maxW << "/" << c.maxH << " h " << c.h;
+    EXPECT_NEAR(lit.r, c.right, 1) << c.maxW << "/" << c.maxH << " h " << c.h;
+  }
+  float sx, sy;
+  PlatGetScale(sx, sy);
+  EXPECT_EQ(sx, 1.0f);  // the caller's scale is put back
+}
+
+TEST_F(Draw, CutToWidthEndsALongTextInDots) {
+  struct Case {
+    const char* txt;
+    int maxW;
+    const char* out;
+  } cases[] = {{"ABCD", 48, "ABCD"},     {"ABCDEFGH", 60, "AB..."}, {"A BCDEF", 60, "A..."},
+               {"ABCDEFGH", 30, "..."},  {"", 0, ""}};
+  for (const Case& c : cases) {
+    const std::string out = CutToWidth(c.txt, c.maxW);
+    EXPECT_EQ(out, c.out) << c.txt << " in " << c.maxW;
+    if (out != "...") {
+      EXPECT_LE(PlatTextWidth(out), c.maxW);
+    }
+  }
+}
+
 TEST_F(Draw, ShadowtextDrawsABlackCopyAndKeepsTheColour) {
   SetCol(128, 128, 128);
   PlatDrawRect(0, 0, 200, 200);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -19,8 +20,8 @@
 #include <vector>
 
 #include "app/about.h"
-#include "app/globals.h"
 #include "app/title.h"
+#include "framework/controls.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/draw.h"
@@ -30,6 +31,8 @@
 #include "framework/globals.h"
 #include "framework/gradient.h"
 #include "framework/pause.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "framework/textentry.h"
 #include "game/game.h"
 #include "platform/clock.h"
@@ -38,9 +41,7 @@
 #include "platform/video.h"
 #include "scores/panel.h"
 #include "scores/scores.h"
-#include "settings/controls.h"
 #include "settings/panel.h"
-#include "settings/tables.h"
 #include "support/testutil.h"
 
 namespace fs = std::filesystem;
@@ -100,11 +101,23 @@ std::vector<DrawnText> Visible(const std::vector<DrawnText>& all) {
   return out;
 }
 
+// With PELMORA_TEXTFIT_SHOTS naming a folder, the frame on screen is saved
+// there for a look, as <what>-<width>x<height>.png.
+void SaveShot(const std::string& what) {
+  const char* dir = std::getenv("PELMORA_TEXTFIT_SHOTS");
+  if (!dir || !*dir) return;
+  const int pm = PlatGrabPixmap(0, 0, PlatDisplayWidth(), PlatDisplayHeight());
+  PlatSavePixmapPNG(pm, std::string(dir) + "/" + what + "-" + std::to_string(PlatDisplayWidth()) + "x" +
+                            std::to_string(PlatDisplayHeight()) + ".png");
+  PlatFreePixmap(pm);
+}
+
 // Every text inside the screen and, when it touches a panel, inside one of
 // the panels it touches; no two texts overlap unless the pair is allowed.
 void CheckFrame(const std::string& what, const std::vector<DrawnText>& all,
                 const std::vector<Box>& panels = {}) {
   SCOPED_TRACE(what);
+  SaveShot(what);
   const std::vector<DrawnText> texts = Visible(all);
   EXPECT_FALSE(texts.empty()) << "no text drawn";
   const Box screen{0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)};
@@ -352,7 +365,7 @@ TEST_P(TextFit, PlayInEveryWorldReadsAgainstItsBackdrop) {
     ASSERT_EQ(GameSetup(), 0);
     comments.clear();
     for (int i = 0; i < 3; i++) GameFrame();
-    CheckFrame("play", lastFrame);
+    CheckFrame("world " + std::to_string(w), lastFrame);
     RecordTexts(true, false);
     CLS3d(1);
     GameFrameBody();

@@ -46,9 +46,12 @@ wait_title 10
 # backdrop gives green near 76, which the backdrop (green 0) never has.
 [ "$(count "$SHOT" 545 4 250 3 'g >= 65 && g <= 90')" -gt 400 ] || fail "no caption bar"
 # "1.Hiscore" is the chosen caption (white), "3.About" the other (black).
-[ "$(count "$SHOT" 545 6 120 18 'r > 230 && g > 230 && b > 230')" -gt 10 ] || fail "no white '1.Hiscore' caption"
+# The captions' face is thin and condensed at this size: few of its pixels
+# are fully white, so "white" is anything light over the grey bar.
+CAPTION_WHITE='r > 200 && g > 200 && b > 200'
+[ "$(count "$SHOT" 545 6 120 18 "$CAPTION_WHITE")" -gt 10 ] || fail "no white '1.Hiscore' caption"
 [ "$(count "$SHOT" 680 6 115 18 'r < 30 && g < 30 && b < 30')" -gt 10 ] || fail "no black '3.About' caption"
-[ "$(count "$SHOT" 680 6 115 18 'r > 230 && g > 230 && b > 230')" -lt 5 ] || fail "'3.About' is white before it is chosen"
+[ "$(count "$SHOT" 680 6 115 18 "$CAPTION_WHITE")" -lt 5 ] || fail "'3.About' is white before it is chosen"
 # "Press Start (Z) To Begin" centred on (270, 272); "< Start World >" on
 # (270, 344); the world row at y 378 with world 1 at x 270, world 2 at 326.
 [ "$(count "$SHOT" 150 262 240 22 'r > 230 && g > 230 && b > 230')" -gt 80 ] || fail "no start prompt"
@@ -65,7 +68,7 @@ sleep 2.5
 wait_title 10
 ABOUT_AFTER="$(count "$SHOT" 545 80 250 370 'r > 230 && g > 230 && b > 230')"
 [ "$ABOUT_AFTER" -gt $((ABOUT_BEFORE + 300)) ] || fail "no About text ($ABOUT_BEFORE -> $ABOUT_AFTER white pixels)"
-[ "$(count "$SHOT" 680 6 115 18 'r > 230 && g > 230 && b > 230')" -gt 10 ] || fail "'3.About' caption not white"
+[ "$(count "$SHOT" 680 6 115 18 "$CAPTION_WHITE")" -gt 10 ] || fail "'3.About' caption not white"
 [ "$(count "$SHOT" 150 560 350 35 'g >= 8')" -gt 3000 ] || fail "the backdrop did not turn towards the About tab's colour"
 
 # The Online tab ships switched off: neither the key 2 nor a click where its
