@@ -12,6 +12,7 @@
 #include "framework/state.h"
 #include "framework/textentry.h"
 #include "framework/timedate.h"
+#include "game/editor.h"
 #include "game/field.h"
 #include "game/level.h"
 #include "game/levelend.h"

@@ -52,13 +52,5 @@ void GameFrameBody();
 void GameOverScreen();
 int32_t GameEnd();
 
-// The level editor's own steps, run only in GameMode 0 and supplied by the
-// editor: EditorWalkSteps after the hit sound (the test-walk wrap at the
-// left edge and the save key), EditorPanelSteps in place of the play-mode
-// status lines and level end (header, panel, buttons, cell edits, level
-// generator).
-void EditorWalkSteps();
-void EditorPanelSteps();
-
 // The message posted (and logged) when the built-in pack cannot be read.
 extern const std::string MissingPackMessage;

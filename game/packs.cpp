@@ -1,8 +1,10 @@
 #include "game/packs.h"
 
+#include <set>
 #include <vector>
 
 #include "framework/debuglog.h"
+#include "framework/feed.h"
 #include "framework/helpers.h"
 #include "framework/state.h"
 #include "game/level.h"
@@ -53,10 +55,21 @@ bool WriteDest(const std::string& path, const std::string& bytes, const char* wh
 
 // Copies one file to another by lines; the destination is untouched unless
 // the source was read in full.
-void CopyPack(const std::string& from, const std::string& to, const char* what) {
+bool CopyPack(const std::string& from, const std::string& to, const char* what) {
   std::string bytes;
-  if (!ReadSource(from, bytes, what)) return;
-  WriteDest(to, CopyLines(bytes), what);
+  if (!ReadSource(from, bytes, what)) return false;
+  return WriteDest(to, CopyLines(bytes), what);
+}
+
+// Levels of the working copy found without a line by a save since the copy
+// was last made; each is reported once.
+std::set<int32_t> unsavedLevels;
+
+void ReportMissingLine(const std::string& pack, int32_t L) {
+  if (!unsavedLevels.insert(L).second) return;
+  const std::string what = "Level " + std::to_string(L) + " has no line in " + pack;
+  Debug("Level save: " + what + " (" + PackPath(pack) + "); the edit is not stored");
+  AddComment(what + ": not saved", 1);
 }
 
 int32_t GroupOf(int32_t L) { return (L + 4) / 5; }
@@ -113,13 +126,13 @@ std::string CopyLines(const std::string& bytes) {
 }
 
 int32_t Temporise(const std::string& pack) {
+  unsavedLevels.clear();
   CopyPack(PackPath(pack), PackPath(WorkingPackName), "Working copy");
   return 0;
 }
 
 int32_t Rockerise(const std::string& pack) {
-  CopyPack(PackPath(WorkingPackName), PackPath(pack), "Pack save");
-  return 0;
+  return CopyPack(PackPath(WorkingPackName), PackPath(pack), "Pack save") ? 0 : -1;
 }
 
 std::string PutLevel(const std::string& pack, int32_t L) {
@@ -132,10 +145,14 @@ std::string PutLevel(const std::string& pack, int32_t L) {
   if (lines.empty()) lines.emplace_back();
   std::string out;
   int32_t group = 0;
+  bool found = false;
   for (const std::string& line : lines) {
     PackGroupLine(line, group);
-    PlatAppendLine(out, group == G && PackLevelLine(line, K) ? newLine : line);
+    const bool match = group == G && PackLevelLine(line, K);
+    found = found || match;
+    PlatAppendLine(out, match ? newLine : line);
   }
+  if (!found) ReportMissingLine(pack, L);
   WriteDest(PackScratchPath, out, "Level save");
   WriteDest(PackPath(pack), out, "Level save");
   return "";

@@ -40,10 +40,13 @@ std::string CopyLines(const std::string& bytes);
 
 // Copies the pack into the working copy "WIP".
 int32_t Temporise(const std::string& pack);
-// Copies the working copy back into the pack.
+// Copies the working copy back into the pack: 0, or -1 when it could not
+// (logged; the pack is left as it was).
 int32_t Rockerise(const std::string& pack);
 // Replaces every level line of L in the pack with one built from the first
-// 101 characters of levdat. Never adds a line. Returns "".
+// 101 characters of levdat. Never adds a line: a level without one is
+// reported in the log and the message feed, once per level until the working
+// copy is made again. Returns "".
 std::string PutLevel(const std::string& pack, int32_t L);
 
 // The game start's pack preparation: the player's pack from the template

@@ -1,0 +1,622 @@
+// The level editor, driven headless frame by frame with scripted keys and
+// mouse buttons over a fixture pack: the cell operations, every edit's
+// effect on levdat, the working copy and the decoded Grid, the latches, the
+// hover zones on the three virtual screens, the comma copy, the level-step
+// buttons, the test-walk wrap with its sounds and the save key.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "framework/debuglog.h"
+#include "framework/draw.h"
+#include "framework/feed.h"
+#include "framework/globals.h"
+#include "framework/helpers.h"
+#include "framework/sound.h"
+#include "game/editor.h"
+#include "game/game.h"
+#include "game/level.h"
+#include "game/packs.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "settings/tables.h"
+#include "support/screen.h"
+#include "support/testutil.h"
+
+namespace {
+
+constexpr int Keypad1 = 97, Keypad2 = 98, Keypad3 = 99, Keypad4 = 100, Keypad6 = 102,
+              Keypad8 = 104, KeypadPlus = 107, KeypadMinus = 109;
+
+// A level line as the pack writer builds it.
+std::string LevelLine(int k, const std::string& text) {
+  return "                case " + std::to_string(k) + ": strcpy(LevDat,\"" + text + "\"); break;";
+}
+
+// A pack of 20 worlds, empty levels unless given; `missing` levels have no
+// line at all.
+std::string MakePack(const std::map<int, std::string>& levels, const std::vector<int>& missing = {}) {
+  std::string out = "My own levels\r\n";
+  for (int g = 1; g <= 20; g++) {
+    out += "        if (grp==" + std::to_string(g) + ") {\r\n";
+    for (int k = 1; k <= 5; k++) {
+      const int L = 5 * g - 5 + k;
+      bool skip = false;
+      for (int m : missing) skip = skip || m == L;
+      if (skip) continue;
+      auto it = levels.find(L);
+      out += LevelLine(k, it == levels.end() ? "" : it->second) + "\r\n";
+    }
+    out += "        }\r\n";
+  }
+  return out;
+}
+
+// A level text of cells 0 to 24 from a map of cell -> four characters.
+std::string Cells(const std::map<int, std::string>& cells) {
+  std::string text(100, ' ');
+  for (const auto& c : cells) text.replace(4 * c.first, 4, c.second);
+  return text;
+}
+
+// The stored form of a text: its first 101 characters, filled with blanks.
+std::string Stored(const std::string& text) {
+  std::string s = text.substr(0, 101);
+  s.resize(101, ' ');
+  return s;
+}
+
+class Editor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetControlAndSettingsDefaults();
+    PlatInputReset();
+    PlatFakeClockSet(100000);
+    PlatAudioReset(PlatAudioSystem{});
+    ASSERT_TRUE(PlatSetAudioDriver(PlatMixerName));
+    LChan = 20;
+    for (int32_t& c : Channel) c = 0;
+    for (int32_t& s : sfx) s = 0;
+    // Each sound its own length, so a render tells which one played.
+    sfx[49] = Tone(1000);
+    sfx[50] = Tone(3000);
+    sfx[99] = Tone(2000);
+    PlatMakeDir("Levels");
+    ASSERT_TRUE(MakeGameFolders());
+    WriteAll("blank.txt", MakePack({}));
+    VScrw = 1280;
+    VScrh = 960;
+    DrawMax[1] = 1000;
+    GameMode = 0;
+    upto = 20;
+    InGame = 1;
+    comments.clear();
+    mx = my = 0;
+  }
+  void TearDown() override {
+    PlatInputReset();
+    PlatAudioReset(PlatAudioSystem{});
+    InGame = 0;
+    GameMode = 1;
+  }
+  static int Tone(int frames) {
+    return PlatSoundFromPCM(std::vector<int16_t>(frames, 8000), 1, PLAT_MIX_RATE);
+  }
+  // Opens the editor on the player's pack at the first level of a world; the
+  // first frame lets the starting mouse latch go.
+  void Open(const std::string& pack, int32_t world = 1) {
+    WriteAll(PlayerPack(), pack);
+    GameLevel = world;
+    ASSERT_EQ(GameSetup(), 0);
+    Frame();
+  }
+  static std::string PlayerPack() { return "../../Levels/My Levels.txt"; }
+  static std::string Working() { return ReadAll("../../Levels/WIP.txt"); }
+  // The text the working copy stores for a level.
+  static std::string WorkingLevel(int32_t L) { return ScanLevel(Working(), L); }
+  // One editor frame up to the end-of-frame service, with the pointer where
+  // that service would have left it.
+  static void Frame() { GameFrameBody(); }
+  static void Point(int x, int y) {
+    mx = x;
+    my = y;
+  }
+  static void PointAtCell(int n) { Point(CellX(n), 100); }
+  // A key held through one frame and let go through the next.
+  static void Press(int code) {
+    PlatScriptKey(code, true);
+    Frame();
+    PlatScriptKey(code, false);
+    Frame();
+  }
+  static void Click(int button) {
+    PlatScriptMouseButton(button, true);
+    Frame();
+    PlatScriptMouseButton(button, false);
+    Frame();
+  }
+  // Lets every sound end, runs the action and returns how many output frames
+  // the sound it started played (0 when none).
+  static int PlayedLength(const std::function<void()>& action) {
+    MixRender(20000);
+    action();
+    return Audible(MixRender(20000));
+  }
+  std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    for (const ment& m : comments) out.push_back(m.txt);
+    return out;
+  }
+  ScopedTempDir dir;
+};
+
+}  // namespace
+
+TEST(EditorCells, KindStepsRunThroughEveryKindWithItsStartingCell) {
+  const std::vector<std::string> up = {
+      "1340", "2340", "3340", "4340", "5340", "6340", "7340", "8340", "9207", "A308", "B200", "C300",
+      "D306", "E306", "F300", "G160", "H160", "I300", "J340", "K340", "L340", "M308", "N000", "    "};
+  levdat = std::string(117, ' ');
+  levdat.replace(4, 4, "7777");
+  for (const std::string& cell : up) {
+    Shift(1, 1);
+    EXPECT_EQ(levdat.substr(0, 4), cell);
+  }
+  levdat.replace(0, 4, "N000");
+  for (auto it = up.rbegin() + 2; it != up.rend(); ++it) {
+    Shift(1, -1);
+    EXPECT_EQ(levdat.substr(0, 4), *it);
+  }
+  Shift(1, -1);
+  EXPECT_EQ(levdat.substr(0, 4), "    ");
+  EXPECT_EQ(levdat.size(), 117u);
+  EXPECT_EQ(levdat.substr(4, 4), "7777");
+
+  struct Case {
+    std::string from;
+    int step;
+    std::string to;
+  } cases[] = {{"0999", 1, "1340"}, {"0999", -1, "    "}, {"$999", 1, "    "},
+               {" 999", -1, "    "}, {"Z999", -1, "    "}, {"J123", -1, "I300"}};
+  for (const Case& c : cases) {
+    levdat = c.from + std::string(113, ' ');
+    Shift(1, c.step);
+    EXPECT_EQ(levdat.substr(0, 4), c.to) << c.from << " " << c.step;
+  }
+}
+
+TEST(EditorCells, ParameterStepsStayPrintable) {
+  struct Case {
+    char from;
+    int step;
+    char to;
+  } cases[] = {{' ', 1, '0'}, {' ', -1, '0'}, {'0', -1, '0'}, {'0', 1, '1'},  {'9', 1, ':'},
+               {':', -1, '9'}, {'}', 1, '~'}, {'~', 1, '~'},  {'~', -1, '}'}, {'\xC8', -1, '~'}};
+  for (const Case& c : cases) {
+    for (int pos : {2, 3, 4, 98, 99, 100}) {
+      levdat = std::string(104, 'x');
+      levdat[pos - 1] = c.from;
+      Shift(pos, c.step);
+      std::string want(104, 'x');
+      want[pos - 1] = c.to;
+      EXPECT_EQ(levdat, want) << "'" << c.from << "' " << c.step << " at " << pos;
+    }
+  }
+  // Stepped up from any start, a character never becomes a double quote, a
+  // line end or a byte above "~".
+  levdat = std::string(104, ' ');
+  for (int i = 0; i < 300; i++) Shift(2, 1);
+  EXPECT_EQ(levdat[1], '~');
+}
+
+TEST(EditorCells, SwapExchangesTwoCellsAndWrapsAtTheEnds) {
+  std::string text;
+  for (int c = 0; c < 29; c++) text += std::string(1, static_cast<char>('A' + c % 26)) + "123";
+  struct Case {
+    int a, b, x, y;  // the call, and the cells it exchanges
+  } cases[] = {{5, 4, 5, 4}, {5, 6, 5, 6}, {0, -1, 0, 24}, {24, 25, 24, 0}};
+  for (const Case& c : cases) {
+    levdat = text;
+    Swap(c.a, c.b);
+    std::string want = text.substr(0, 108);
+    want.replace(4 * c.x, 4, text.substr(4 * c.y, 4));
+    want.replace(4 * c.y, 4, text.substr(4 * c.x, 4));
+    EXPECT_EQ(levdat, want) << c.a << " " << c.b;
+    Swap(c.a, c.b);
+    EXPECT_EQ(levdat, text.substr(0, 108));
+  }
+  levdat = std::string(104, ' ');
+  levdat.replace(0, 4, "1340");
+  Swap(0, 1);
+  EXPECT_EQ(levdat, "    1340" + std::string(96, ' '));
+  // A cell exchanged with itself leaves the text whole, its length included.
+  levdat = text;
+  Swap(3, 3);
+  EXPECT_EQ(levdat, text);
+  Swap(-1, 24);
+  EXPECT_EQ(levdat, text);
+}
+
+TEST_F(Editor, KeypadEditsChangeTheHoveredCellStoreAndDecodeIt) {
+  const std::string level1 = Cells({{4, "2345"}, {5, "3456"}, {6, "A123"}});
+  struct Case {
+    int key;
+    std::string cells456;
+  } cases[] = {{Keypad4, "34562345A123"}, {Keypad6, "2345A1233456"}, {Keypad8, "23453466A123"},
+               {Keypad2, "23453446A123"}, {KeypadPlus, "23453556A123"},
+               {KeypadMinus, "23453356A123"}, {Keypad3, "23453457A123"}, {Keypad1, "23453455A123"}};
+  for (const Case& c : cases) {
+    Open(MakePack({{1, level1}, {2, "9999"}}));
+    PointAtCell(5);
+    PlatScriptKey(c.key, true);
+    Frame();
+    const std::string want = level1.substr(0, 16) + c.cells456 + level1.substr(28);
+    EXPECT_EQ(levdat.substr(0, 100), want) << c.key;
+    EXPECT_EQ(WorkingLevel(1), Stored(want)) << c.key;
+    EXPECT_EQ(WorkingLevel(2), "9999");
+    EXPECT_EQ(ReadAll(PlayerPack()), MakePack({{1, level1}, {2, "9999"}})) << "only S saves";
+    // Decoded: cell n lies in column n + 3.
+    for (int n = 4; n <= 6; n++) {
+      const std::string cell = want.substr(4 * n, 4);
+      const int kind = cell[0] > 64 ? cell[0] - 55 : cell[0] - 48;
+      EXPECT_EQ(GridAt(n + 3, GKind), kind) << c.key << " cell " << n;
+      EXPECT_EQ(GridAt(n + 3, GSpeed), cell[1] - 48) << c.key << " cell " << n;
+      EXPECT_EQ(GridAt(n + 3, GLength), 16 * (cell[2] - 48)) << c.key << " cell " << n;
+      EXPECT_EQ(GridAt(n + 3, GPhase), (kind == 12 ? 6 : 45) * (cell[3] - 48)) << c.key;
+    }
+    PlatScriptKey(c.key, false);
+    Frame();
+  }
+}
+
+TEST_F(Editor, MouseStepsTheKindOnTheColumnAndEachRowOnItsBox) {
+  Open(MakePack({{1, Cells({{2, "I300"}, {3, "3975"}})}}));
+  struct Case {
+    int cell, row, button;  // row -1: the column above the rows
+    std::string cell2, cell3;
+  } cases[] = {
+      {2, -1, 2, "H160", "3975"}, {3, -1, 1, "H160", "4340"}, {3, 0, 2, "H160", "3340"},
+      {3, 1, 1, "H160", "3440"},  {3, 2, 2, "H160", "3430"},  {3, 3, 1, "H160", "3431"},
+      {3, 1, 2, "H160", "3331"},  {2, 0, 1, "I300", "3331"},
+  };
+  for (const Case& c : cases) {
+    if (c.row < 0) {
+      PointAtCell(c.cell);
+    } else {
+      Point(CellX(c.cell), RowY(c.row));
+    }
+    Click(c.button);
+    const std::string want = Cells({{2, c.cell2}, {3, c.cell3}});
+    EXPECT_EQ(levdat.substr(0, 100), want) << c.cell << " row " << c.row;
+    EXPECT_EQ(WorkingLevel(1), Stored(want));
+    EXPECT_EQ(GridAt(6, GKind), c.cell3[0] - 48);
+    EXPECT_EQ(GridAt(6, GSpeed), c.cell3[1] - 48);
+  }
+  // An empty cell's value rows take a "0" and still show nothing.
+  Point(CellX(7), RowY(2));
+  Click(1);
+  EXPECT_EQ(levdat.substr(28, 4), "  0 ");
+  EXPECT_EQ(GridAt(10, GKind), 0);
+}
+
+TEST_F(Editor, EachPressActsOnceThroughTheLatches) {
+  Open(MakePack({{1, Cells({{0, "1340"}})}}));
+  PointAtCell(0);
+  // Held for many frames: one step.
+  PlatScriptKey(Keypad8, true);
+  for (int i = 0; i < 10; i++) Frame();
+  EXPECT_EQ(levdat[2], '5');
+  // Another latched key pressed meanwhile does nothing; letting go of one
+  // while the other stays down frees nothing.
+  PlatScriptKey(Keypad3, true);
+  Frame();
+  PlatScriptKey(Keypad8, false);
+  Frame();
+  EXPECT_EQ(levdat.substr(0, 4), "1350");
+  EXPECT_EQ(keylatch, 1);
+  PlatScriptKey(Keypad3, false);
+  Frame();
+  EXPECT_EQ(keylatch, 0);
+  Press(Keypad8);
+  EXPECT_EQ(levdat[2], '6');
+  // Two keys going down together: the first in the order acts alone.
+  PlatScriptKey(KeypadPlus, true);
+  PlatScriptKey(Keypad3, true);
+  Frame();
+  PlatScriptKey(KeypadPlus, false);
+  PlatScriptKey(Keypad3, false);
+  Frame();
+  EXPECT_EQ(levdat.substr(0, 4), "1460");
+  // A key held over no column acts once the pointer reaches one.
+  Point(CellX(0) + 15, 100);
+  PlatScriptKey(Keypad8, true);
+  Frame();
+  EXPECT_EQ(levdat[2], '6');
+  EXPECT_EQ(keylatch, 0);
+  PointAtCell(0);
+  Frame();
+  Frame();
+  EXPECT_EQ(levdat[2], '7');
+  PlatScriptKey(Keypad8, false);
+  Frame();
+
+  // A mouse button held steps once; the other button pressed meanwhile does
+  // nothing, and letting go of one of them frees nothing.
+  PlatScriptMouseButton(1, true);
+  for (int i = 0; i < 5; i++) Frame();
+  EXPECT_EQ(levdat.substr(0, 4), "2340");
+  PlatScriptMouseButton(2, true);
+  Frame();
+  PlatScriptMouseButton(1, false);
+  Frame();
+  EXPECT_EQ(levdat.substr(0, 4), "2340");
+  PlatScriptMouseButton(2, false);
+  Frame();
+  Click(2);
+  EXPECT_EQ(levdat.substr(0, 4), "1340");
+}
+
+TEST_F(Editor, AButtonHeldWhenTheEditorOpensActsOnlyAfterRelease) {
+  WriteAll(PlayerPack(), MakePack({}));
+  GameLevel = 1;
+  PlatScriptMouseButton(1, true);
+  ASSERT_EQ(GameSetup(), 0);
+  PointAtCell(0);
+  for (int i = 0; i < 3; i++) Frame();
+  EXPECT_EQ(levdat.substr(0, 4), "    ");
+  PlatScriptMouseButton(1, false);
+  Frame();
+  Click(1);
+  EXPECT_EQ(levdat.substr(0, 4), "1340");
+}
+
+TEST_F(Editor, HoverZonesOnTheThreeVirtualScreens) {
+  struct Screen {
+    int w, h;
+  } screens[] = {{1280, 960}, {1600, 900}, {1440, 900}};
+  for (const Screen& s : screens) {
+    VScrw = s.w;
+    VScrh = s.h;
+    const int half = s.w / 2, bottom = s.h / 2 + 253;
+    struct Spot {
+      int x, y, cell;  // -1: no cell
+    } spots[] = {
+        {half - 400, 100, -1},     {half - 399, 100, 0},      {half - 370, 100, 0},
+        {half - 369, 100, -1},     {half - 368, 100, -1},     {half - 367, 100, 1},
+        {half + 398, 100, 24},     {half + 399, 100, -1},     {half - 384, 0, -1},
+        {half - 384, 1, 0},        {half - 384, bottom, 0},   {half - 384, bottom + 1, -1},
+        {half + 384 - 14, 500, 24}, {half + 384 + 15, 500, -1},
+    };
+    for (const Spot& p : spots) {
+      Open(MakePack({}));
+      Point(p.x, p.y);
+      Press(Keypad8);
+      std::string want(100, ' ');
+      if (p.cell >= 0) want[4 * p.cell + 2] = '0';
+      EXPECT_EQ(levdat.substr(0, 100), want) << s.w << " at " << p.x << "," << p.y;
+    }
+    // The row boxes: 28 x 28 about each row's centre, edges excluded.
+    const int x = CellX(10);
+    for (int r = 0; r < 4; r++) {
+      EXPECT_EQ(RowY(r), s.h / 2 + 270 + 32 * r);
+      for (int dy : {-14, -13, 13, 14}) {
+        for (int dx : {-14, -13, 13, 14}) {
+          Open(MakePack({{1, Cells({{10, "1340"}})}}));
+          Point(x + dx, RowY(r) + dy);
+          Click(2);
+          const bool inside = dx > -14 && dx < 14 && dy > -14 && dy < 14;
+          const std::string want = !inside ? "1340" : r == 0 ? "    " : r == 1 ? "1240"
+                                   : r == 2 ? "1330" : "1340";
+          EXPECT_EQ(levdat.substr(40, 4), want) << s.w << " row " << r << " " << dx << "," << dy;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Editor, CommaCopiesThePreviousLevelOverTheCurrentOne) {
+  const std::string long5 = std::string(101, '1') + "TAIL";
+  Open(MakePack({{5, long5}, {6, "7777"}, {10, "2340"}}), 2);
+  ASSERT_EQ(level, 6);
+  PlatScriptKey(188, true);
+  Frame();
+  EXPECT_EQ(level, 6);
+  EXPECT_EQ(WorkingLevel(6), long5.substr(0, 101));
+  EXPECT_EQ(levdat.substr(0, 101), long5.substr(0, 101));
+  EXPECT_EQ(reload, 0);
+  // Held on, it stores the same again.
+  for (int i = 0; i < 3; i++) Frame();
+  PlatScriptKey(188, false);
+  Frame();
+  EXPECT_EQ(WorkingLevel(6), long5.substr(0, 101));
+  EXPECT_EQ(GridAt(3, GKind), 1);
+  // A short previous level is filled with blanks; at level 1 nothing copies.
+  level = 11;
+  reload = 1;
+  Frame();
+  Press(188);
+  EXPECT_EQ(WorkingLevel(11), Stored("2340"));
+  Open(MakePack({{1, "3340"}}));
+  Press(188);
+  EXPECT_EQ(WorkingLevel(1), "3340");
+  EXPECT_EQ(ReadAll(PlayerPack()), MakePack({{1, "3340"}}));
+}
+
+TEST_F(Editor, LevelStepButtonsSaveStepAndHoldTheBounds) {
+  struct Case {
+    int x, y, from, to;  // to 0: the click misses every button
+  } cases[] = {
+      {110, 25, 12, 7},  {160, 25, 12, 11}, {110, 115, 12, 17}, {160, 115, 12, 13},
+      {110, 25, 3, 1},   {160, 25, 1, 1},   {110, 115, 98, 100}, {160, 115, 100, 100},
+      {91, 1, 12, 7},    {129, 49, 12, 7},  {141, 91, 12, 13},  {179, 139, 12, 13},
+      {90, 25, 12, 0},   {130, 25, 12, 0},  {110, 0, 12, 0},    {110, 50, 12, 0},
+      {135, 25, 12, 0},  {110, 70, 12, 0},  {140, 115, 12, 0},  {110, 140, 12, 0},
+  };
+  for (const Case& c : cases) {
+    Open(MakePack({{c.from, "5340"}}), (c.from + 4) / 5);
+    level = c.from;
+    reload = 1;
+    Frame();
+    // The level left is stored as it stands, unsaved changes included.
+    levdat.replace(0, 4, "6340");
+    Point(c.x, c.y);
+    const int played = PlayedLength([] { Click(1); });
+    if (c.to == 0) {
+      EXPECT_EQ(level, c.from) << c.x << "," << c.y;
+      EXPECT_EQ(played, 0);
+      EXPECT_EQ(WorkingLevel(c.from), "5340");
+      continue;
+    }
+    EXPECT_EQ(level, c.to) << c.x << "," << c.y << " from " << c.from;
+    EXPECT_EQ(played, 2000) << "the click sound";
+    EXPECT_EQ(WorkingLevel(c.from), Stored("6340"));
+    EXPECT_EQ(levdat.substr(0, 4), c.to == c.from ? "6340" : "    ");
+    EXPECT_EQ(px, 472.0f);
+  }
+}
+
+TEST_F(Editor, TestWalkWrapsAtTheLeftEdgeWithItsSound) {
+  struct Case {
+    int level;
+    float x;
+    int sound;  // frames of the sound played; 0 none
+  } cases[] = {{1, 1.9f, 3000}, {5, 0.0f, 3000},   {95, -0.5f, 3000}, {10, 1.0f, 1000},
+               {100, 1.9f, 1000}, {7, 2.0f, 0}};
+  for (const Case& c : cases) {
+    // Kind "0" makes no obstacle, so nothing hits the sheep.
+    Open(MakePack({{c.level, "0340"}}), (c.level + 4) / 5);
+    level = c.level;
+    reload = 1;
+    Frame();
+    levdat.replace(0, 4, "0550");  // not stored: the restart reads the pack
+    walklatch = 0;
+    px = c.x;
+    EXPECT_EQ(PlayedLength([] { Frame(); }), c.sound) << c.level;
+    if (c.sound == 0) {
+      EXPECT_EQ(px, c.x);
+      EXPECT_EQ(walklatch, 0);
+      continue;
+    }
+    EXPECT_EQ(px, 472.0f);
+    EXPECT_EQ(walklatch, 1);
+    EXPECT_EQ(reload, 0);
+    EXPECT_EQ(levdat.substr(0, 4), "0340") << "the level restarts as stored";
+    EXPECT_EQ(level, c.level);
+  }
+  // Walking from the start with the Left arrow held wraps after 189 steps,
+  // and the walk then waits for the arrow to be let go.
+  Open(MakePack({}));
+  PlatScriptKey(37, true);
+  int steps = 0;
+  while (walklatch == 0 && steps < 400) {
+    Frame();
+    steps++;
+  }
+  EXPECT_EQ(steps, 189);
+  Frame();
+  EXPECT_EQ(px, 472.0f);
+  PlatScriptKey(37, false);
+  Frame();
+  EXPECT_EQ(walklatch, 0);
+}
+
+TEST_F(Editor, SaveKeyWritesThePlayerPackByteForByte) {
+  const std::string pack = MakePack({{1, "1340"}, {2, "2340"}});
+  Open(pack);
+  PointAtCell(1);
+  Click(1);
+  // A press of S while the same cell is edited again: the save stores the
+  // level as it stood at the frame's start, the new edit reaches the working
+  // copy at the frame's end.
+  PlatScriptKeyTap(83);
+  Press(KeypadPlus);
+  const std::string saved = MakePack({{1, Stored("13401340")}, {2, "2340"}});
+  EXPECT_EQ(ReadAll(PlayerPack()), saved);
+  EXPECT_EQ(WorkingLevel(1), Stored("13401440"));
+  // Held S saves once; a new press saves again.
+  PlatScriptKey(83, true);
+  for (int i = 0; i < 3; i++) Frame();
+  PlatScriptKey(83, false);
+  Frame();
+  const std::string saved2 = MakePack({{1, Stored("13401440")}, {2, "2340"}});
+  EXPECT_EQ(ReadAll(PlayerPack()), saved2);
+  Press(KeypadPlus);
+  for (int i = 0; i < 3; i++) Frame();
+  EXPECT_EQ(ReadAll(PlayerPack()), saved2);
+  PlatScriptKeyTap(83);
+  Frame();
+  EXPECT_EQ(ReadAll(PlayerPack()), MakePack({{1, Stored("13401540")}, {2, "2340"}}));
+
+  // In play S changes no file, then or later.
+  WriteAll("../../Levels/Pelmora.txt", pack);
+  GameMode = 1;
+  GameLevel = 1;
+  ASSERT_EQ(GameSetup(), 0);
+  PlatScriptKeyTap(83);
+  Frame();
+  EXPECT_EQ(ReadAll(PlayerPack()), MakePack({{1, Stored("13401540")}, {2, "2340"}}));
+}
+
+TEST_F(Editor, ALevelWithoutALineIsReportedNotDroppedSilently) {
+  DebugOpen("../Debug.txt");
+  Open(MakePack({}, {2}));
+  Point(160, 115);
+  Click(1);
+  ASSERT_EQ(level, 2);
+  PointAtCell(0);
+  Click(1);
+  Click(1);
+  const std::vector<std::string> want = {"Level 2 has no line in WIP: not saved"};
+  EXPECT_EQ(Messages(), want);
+  DebugClose();
+  EXPECT_NE(ReadAll("../Debug.txt").find("Level 2 has no line in WIP"), std::string::npos);
+  EXPECT_EQ(Working(), MakePack({{1, std::string(101, ' ')}}, {2}));
+  // The next editor run reports it again.
+  Open(MakePack({}, {1}));
+  PointAtCell(0);
+  Click(1);
+  EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(Editor, PanelShowsHeaderLabelsValuesAndHover) {
+  ASSERT_TRUE(OpenTestScreen(1280, 960));
+  Open(MakePack({{1, Cells({{0, "3456"}})}}));
+  auto count = [](int x0, int y0, int w, int h, const std::function<bool(Rgb)>& test) {
+    const int pm = PlatGrabPixmap(x0, y0, w, h);
+    int n = 0;
+    for (int y = 0; y < h; y++) {
+      for (int x = 0; x < w; x++) {
+        const uint32_t c = PlatReadPixel(pm, x, y);
+        n += test({static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255),
+                   static_cast<int>(c & 255)}) ? 1 : 0;
+      }
+    }
+    PlatFreePixmap(pm);
+    return n;
+  };
+  auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  auto hover = [](Rgb c) { return c.r > 80 && c.r < 120 && c.g > 160 && c.g < 200 && c.b > 235; };
+  // The pointer on the "+1" button: its label in the hover colour, the others white.
+  Point(160, 115);
+  Frame();
+  EXPECT_GT(count(150, 100, 30, 40, hover), 0);
+  EXPECT_EQ(count(150, 100, 30, 40, white), 0);
+  EXPECT_GT(count(100, 10, 30, 40, white), 0);
+  EXPECT_GT(count(10, 50, 200, 30, white), 10) << "the header";
+  EXPECT_GT(count(10, 735, 120, 125, white), 10) << "the row captions";
+  // Cell 0's rows: white, and its speed value in the hover colour under the pointer.
+  const int x = CellX(0);
+  EXPECT_GT(count(x - 14, RowY(0) - 14, 28, 28, white), 0);
+  Point(x, RowY(1));
+  Frame();
+  EXPECT_GT(count(x - 14, RowY(1) - 14, 28, 28, hover), 0);
+  EXPECT_GT(count(x - 14, RowY(2) - 14, 28, 28, white), 0);
+  EXPECT_EQ(count(x + 18, RowY(1) - 14, 28, 28, white), 0) << "cell 1 is empty";
+  PlatCloseDisplay();
+}
