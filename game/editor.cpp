@@ -42,13 +42,23 @@ bool TakeKey(int32_t code) {
 
 // ---- Header and copy of the previous level -----------------------------
 
+// Text over the sky, with a dark copy under it so that it reads over clouds
+// and sun; a text wider than its room (the larger fonts of small windows) is
+// drawn smaller, so the header's parts never run into each other.
+void PanelText(int32_t x, int32_t y, const std::string& txt, int32_t room) {
+  const int32_t w = PlatTextWidth(txt);
+  SetSize(w > room ? static_cast<float>(room) / static_cast<float>(w) : 1.0f);
+  Shadowtext(x, y, txt, 0, 0);
+  SetSize(1.0f);
+}
+
 void LevelHeader() {
   ResetDraw();
   White();
   UseFont(2, 4);
-  Text(10, 50, "World ", 0, 0);
-  Text(100, 50, std::to_string((level + 4) / 5) + " -", 0, 0);
-  Text(150, 50, std::string(1, static_cast<char>(65 + (level - 1) % 5)), 0, 0);
+  PanelText(10, 50, "World ", 90);
+  PanelText(100, 50, std::to_string((level + 4) / 5) + " -", 50);
+  PanelText(150, 50, std::string(1, static_cast<char>(65 + (level - 1) % 5)), 40);
 }
 
 void CopyPreviousLevel() {
@@ -81,7 +91,7 @@ void LevelStepButtons() {
         reload = 1;
       }
     }
-    Text(b.x + 10, b.y + 10, b.label, 0, 0);
+    PanelText(b.x + 10, b.y + 10, b.label, 40);
   }
 }
 

@@ -1,0 +1,95 @@
+#!/bin/bash
+# The level editor under a real X server: E on the title screen opens the
+# player's pack (made from the template, every level empty); a click on
+# cell 5's kind row puts an obstacle there, whose speed, depth and angle
+# then show below it and whose picture appears in its column; S saves the
+# pack; Escape, Down and Space quit through the pause screen, "Game Over"
+# and the name entry back to the title screen; a new start of the program
+# opens the editor on the saved level.
+# The window is 800 x 600 showing the 1280 x 960 virtual screen (window
+# pixel = virtual unit x 0.625): cell 5's column is centred at virtual x 416
+# (window 260); its rows at virtual y 750, 782, 814 and 846 (window 469,
+# 489, 509 and 529).
+# Usage: bash e2e_editor.sh <run-folder>
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+
+copy_run Debug.txt Setup.ini 003/divuza.dat 003/nuscores.dat
+PACK="$WORK/Levels/My Levels.txt"
+rm -f "$PACK"
+WHITE='r > 200 && g > 200 && b > 200'
+# Cell 5's value rows (speed, depth, angle), and its column above the rows
+# away from the guide lines.
+values() { count "$SHOT" 249 478 22 62 "$WHITE"; }
+column_shot() { convert "$SHOT" -crop 16x440+252+0 +repage "$1" 2>/dev/null; }
+
+start_editor() {
+  launch
+  wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up"
+  find_window 1200 0.05
+  wait_title 100
+  sleep 1.5
+  focus
+  # The row captions "Object" ... "Angle" at virtual x 10 show the editor.
+  grab
+  local before
+  before="$(count "$SHOT" 4 455 80 90 "$WHITE")"
+  tap e 0.3 1
+  wait_for "editor row captions" 50 $((before + 60)) 4 455 80 90 "$WHITE"
+  timeout 5 xdotool mousemove --window "$WIN" 600 300 2>/dev/null
+  sleep 0.3
+}
+
+# Escape opens the pause screen, Down chooses "Quit" and Space takes it;
+# after "Game Over" the name entry takes Return, and the title comes back.
+quit_editor() {
+  tap Escape 0.3 1
+  tap Down 0.3 0.3
+  tap space 0.3 2.5
+  tap Return 0.3 0.5
+  wait_title 100 "after the editor"
+  sleep 1.5
+}
+
+start_editor
+[ -f "$PACK" ] || fail "the editor did not make the player's pack"
+cp "$PACK" "$WORK/pack-before.txt"
+grab
+EMPTY_VALUES="$(values)"
+column_shot "$WORK/column-before.png"
+
+# A click of the left button on cell 5's kind row: kind 1, speed 3, depth
+# 4, angle 0.
+timeout 5 xdotool mousemove --window "$WIN" 260 469 2>/dev/null
+sleep 0.2
+timeout 5 xdotool mousedown 1 2>/dev/null
+sleep 0.2
+timeout 5 xdotool mouseup 1 2>/dev/null
+sleep 0.2
+timeout 5 xdotool mousemove --window "$WIN" 600 300 2>/dev/null
+sleep 0.5
+grab
+[ "$(values)" -gt $((EMPTY_VALUES + 30)) ] || fail "no values under the new obstacle ($EMPTY_VALUES -> $(values))"
+column_shot "$WORK/column-after.png"
+CHANGED="$(compare -metric AE -fuzz 10% "$WORK/column-before.png" "$WORK/column-after.png" null: 2>&1)"
+[ "${CHANGED%%.*}" -gt 100 ] || fail "the play field did not change in cell 5's column ($CHANGED pixels)"
+cmp -s "$PACK" "$WORK/pack-before.txt" || fail "the pack changed before S"
+
+# S saves: world 1's first level holds the obstacle in cell 5.
+LINE="strcpy(LevDat,\"$(printf '%20s' '')1340$(printf '%77s' '')\"); break;"
+tap s 0.3 0.5
+grep -qF "case 1: $LINE" "$PACK" || fail "S did not save the edited level"
+[ "$(grep -c '1340' "$PACK")" -eq 1 ] || fail "S saved more than the edited level"
+
+quit_editor
+leave_title
+
+# A new start: the editor opens on the saved level.
+start_editor
+grab
+[ "$(values)" -gt $((EMPTY_VALUES + 30)) ] || fail "the saved level is not in the editor after a new start"
+grep -qF "case 1: $LINE" "$WORK/Levels/WIP.txt" || fail "the working copy does not hold the saved level"
+quit_editor
+leave_title
+echo "e2e_editor: ok"
