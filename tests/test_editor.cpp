@@ -620,3 +620,17 @@ TEST_F(Editor, PanelShowsHeaderLabelsValuesAndHover) {
   EXPECT_EQ(count(x + 18, RowY(1) - 14, 28, 28, white), 0) << "cell 1 is empty";
   PlatCloseDisplay();
 }
+
+TEST_F(Editor, AFailedSaveIsReportedAndTheWorkingCopyKept) {
+  Open(MakePack({{1, "1340"}}));
+  // Something the save cannot replace stands where the player's pack goes.
+  PlatDeleteFile(PlayerPack());
+  ASSERT_TRUE(PlatMakeDir(PlayerPack()));
+  PointAtCell(1);
+  Click(1);
+  PlatScriptKeyTap(83);
+  Frame();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Could not save My Levels"});
+  EXPECT_EQ(PlatFileType(PlayerPack()), 2);
+  EXPECT_EQ(WorkingLevel(1), Stored("13401340"));
+}
