@@ -23,14 +23,24 @@ constexpr int32_t LevelWrapSound = 50;
 void HoverColour() { SetCol(100, 180, 255); }
 void White() { SetCol(255, 255, 255); }
 
-bool MouseButton(int32_t button) { return PlatMouseDown(button) != 0; }
-
 // A mouse action takes the latch when its button is held and the latch is
 // free.
 bool TakeMouse(int32_t button) {
-  if (!MouseButton(button) || mouselatch != 0) return false;
+  if (PlatMouseDown(button) == 0 || mouselatch != 0) return false;
   mouselatch = 1;
   return true;
+}
+
+// The left button steps a character of the level up, the right one down.
+void MouseSteps(int32_t position) {
+  if (TakeMouse(1)) {
+    Shift(position, 1);
+    edited = 1;
+  }
+  if (TakeMouse(2)) {
+    Shift(position, -1);
+    edited = 1;
+  }
 }
 
 // The same for a latched key.
@@ -146,14 +156,7 @@ void HoveredCell(int32_t n, int32_t x) {
     }
     edited = 1;
   }
-  if (TakeMouse(1)) {
-    Shift(4 * n + 1, 1);
-    edited = 1;
-  }
-  if (TakeMouse(2)) {
-    Shift(4 * n + 1, -1);
-    edited = 1;
-  }
+  MouseSteps(4 * n + 1);
 }
 
 // The code of character `at` (from 0) of levdat; a blank past its end.
@@ -168,14 +171,7 @@ void CellRows(int32_t n, int32_t x) {
     White();
     if (Mousein(x - 14, y - 14, 28, 28)) {
       HoverColour();
-      if (TakeMouse(1)) {
-        Shift(4 * n + r + 1, 1);
-        edited = 1;
-      }
-      if (TakeMouse(2)) {
-        Shift(4 * n + r + 1, -1);
-        edited = 1;
-      }
+      MouseSteps(4 * n + r + 1);
     }
     if (r == 0) {
       Text(x, y, std::string(1, static_cast<char>(CodeAt(4 * n))), 1, 1);
