@@ -618,6 +618,26 @@ TEST_F(Editor, PanelShowsHeaderLabelsValuesAndHover) {
   EXPECT_GT(count(x - 14, RowY(1) - 14, 28, 28, hover), 0);
   EXPECT_GT(count(x - 14, RowY(2) - 14, 28, 28, white), 0);
   EXPECT_EQ(count(x + 18, RowY(1) - 14, 28, 28, white), 0) << "cell 1 is empty";
+
+  // Over the black field (no backdrop loaded): the guide lines, white at 0.1
+  // with a black line beside them, the seven shaded strips, white at 0.05,
+  // and the dark blue bar over the column under the pointer.
+  PointAtCell(3);
+  Frame();
+  auto grey = [](Rgb c) { return c.r; };
+  EXPECT_NEAR(grey(ScreenRgb(240, 100)), 25, 2);
+  EXPECT_EQ(grey(ScreenRgb(241, 100)), 0);
+  EXPECT_EQ(grey(ScreenRgb(250, 100)), 0);
+  EXPECT_NEAR(grey(ScreenRgb(1040, 500)), 25, 2);
+  EXPECT_EQ(grey(ScreenRgb(1050, 500)), 0);
+  for (int strip : {2, 5, 8, 12, 16, 19, 22}) {
+    EXPECT_NEAR(grey(ScreenRgb(250 + 32 * strip, 300)), 13, 2) << strip;
+    EXPECT_EQ(grey(ScreenRgb(250 + 32 * (strip + 1), 300)), 0) << strip;
+  }
+  const Rgb bar = ScreenRgb(CellX(3), 100);
+  EXPECT_EQ(bar.r + bar.g, 0);
+  EXPECT_NEAR(bar.b, 8, 2);
+  EXPECT_EQ(ScreenRgb(CellX(4), 100).b, 0);
   PlatCloseDisplay();
 }
 
