@@ -1,17 +1,17 @@
 // The level editor's steps of a game frame.
 #include "game/editor.h"
 
-#include "app/globals.h"
+#include "framework/controls.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
+#include "framework/state.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "game/packs.h"
 #include "game/sheep.h"
 #include "platform/input.h"
-#include "settings/controls.h"
 
 namespace {
 

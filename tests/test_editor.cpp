@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "framework/debuglog.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
+#include "framework/state.h"
+#include "framework/tables.h"
 #include "game/editor.h"
 #include "game/game.h"
 #include "game/level.h"
@@ -25,7 +26,6 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "settings/tables.h"
 #include "support/screen.h"
 #include "support/testutil.h"
 
