@@ -42,14 +42,28 @@ start_editor() {
 }
 
 # Escape opens the pause screen, Down chooses "Quit" and Space takes it;
-# after "Game Over" the name entry takes Return, and the title comes back.
+# after "Game Over" the name entry ("Enter Your Name", green) takes Return,
+# and the title comes back.
+GREEN='r < 80 && g > 200 && b < 80'
 quit_editor() {
   tap Escape 0.3 1
   tap Down 0.3 0.3
-  tap space 0.3 2.5
+  tap space 0.3 0.5
+  wait_for "name entry" 100 100 150 180 500 80 "$GREEN"
+  sleep 0.3
   tap Return 0.3 0.5
   wait_title 100 "after the editor"
   sleep 1.5
+}
+
+# wait_saved FILE: polls until the file holds the edited level's line.
+wait_saved() {
+  for _ in $(seq 1 50); do
+    grep -qF "case 1: $LINE" "$1" && return 0
+    alive || ended "the program ended while waiting for the save"
+    sleep 0.1
+  done
+  return 1
 }
 
 start_editor
@@ -64,13 +78,13 @@ column_shot "$WORK/column-before.png"
 timeout 5 xdotool mousemove --window "$WIN" 260 469 2>/dev/null
 sleep 0.2
 timeout 5 xdotool mousedown 1 2>/dev/null
-sleep 0.2
+sleep 0.4
 timeout 5 xdotool mouseup 1 2>/dev/null
 sleep 0.2
 timeout 5 xdotool mousemove --window "$WIN" 600 300 2>/dev/null
-sleep 0.5
+wait_for "values under the new obstacle" 50 $((EMPTY_VALUES + 30)) 249 478 22 62 "$WHITE"
+sleep 0.3
 grab
-[ "$(values)" -gt $((EMPTY_VALUES + 30)) ] || fail "no values under the new obstacle ($EMPTY_VALUES -> $(values))"
 column_shot "$WORK/column-after.png"
 CHANGED="$(compare -metric AE -fuzz 10% "$WORK/column-before.png" "$WORK/column-after.png" null: 2>&1)"
 [ "${CHANGED%%.*}" -gt 100 ] || fail "the play field did not change in cell 5's column ($CHANGED pixels)"
@@ -78,8 +92,8 @@ cmp -s "$PACK" "$WORK/pack-before.txt" || fail "the pack changed before S"
 
 # S saves: world 1's first level holds the obstacle in cell 5.
 LINE="strcpy(LevDat,\"$(printf '%20s' '')1340$(printf '%77s' '')\"); break;"
-tap s 0.3 0.5
-grep -qF "case 1: $LINE" "$PACK" || fail "S did not save the edited level"
+tap s
+wait_saved "$PACK" || fail "S did not save the edited level"
 [ "$(grep -c '1340' "$PACK")" -eq 1 ] || fail "S saved more than the edited level"
 
 quit_editor
@@ -87,8 +101,7 @@ leave_title
 
 # A new start: the editor opens on the saved level.
 start_editor
-grab
-[ "$(values)" -gt $((EMPTY_VALUES + 30)) ] || fail "the saved level is not in the editor after a new start"
+wait_for "the saved level in the editor after a new start" 50 $((EMPTY_VALUES + 30)) 249 478 22 62 "$WHITE"
 grep -qF "case 1: $LINE" "$WORK/Levels/WIP.txt" || fail "the working copy does not hold the saved level"
 quit_editor
 leave_title
