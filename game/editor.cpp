@@ -56,10 +56,12 @@ bool TakeKey(int32_t code) {
 // and sun; a text wider than its room (the larger fonts of small windows) is
 // drawn smaller, so the header's parts never run into each other.
 void PanelText(int32_t x, int32_t y, const std::string& txt, int32_t room) {
-  const int32_t w = PlatTextWidth(txt);
-  SetSize(w > room ? static_cast<float>(room) / static_cast<float>(w) : 1.0f);
-  Shadowtext(x, y, txt, 0, 0);
-  SetSize(1.0f);
+  int r, g, b;
+  PlatGetColor(r, g, b);
+  SetCol(0, 0, 0);
+  TextWithin(x + 2, y + 2, txt, room);
+  SetCol(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+  TextWithin(x, y, txt, room);
 }
 
 void LevelHeader() {
@@ -142,6 +144,7 @@ const KeypadEdit KeypadEdits[] = {{100, 0, -1}, {102, 0, 1},  {104, 3, 1}, {98, 
                                   {107, 2, 1},  {109, 2, -1}, {99, 4, 1},  {97, 4, -1}};
 
 int32_t ColumnHeight() { return VScrh / 2 + 254; }
+constexpr int32_t RowBox = 28;  // a row's hit box, square about its value
 
 void HoveredCell(int32_t n, int32_t x) {
   SetCol(0, 0, 80);
@@ -169,14 +172,15 @@ void CellRows(int32_t n, int32_t x) {
     PlatSetAlpha(1.0f);
     const int32_t y = RowY(r);
     White();
-    if (Mousein(x - 14, y - 14, 28, 28)) {
+    if (Mousein(x - RowBox / 2, y - RowBox / 2, RowBox, RowBox)) {
       HoverColour();
       MouseSteps(4 * n + r + 1);
     }
+    // A value of two digits is narrowed to its box, clear of its neighbours.
     if (r == 0) {
-      Text(x, y, std::string(1, static_cast<char>(CodeAt(4 * n))), 1, 1);
+      TextWithin(x, y, std::string(1, static_cast<char>(CodeAt(4 * n))), RowBox - 2, 0, 1, 1);
     } else if (CodeAt(4 * n) > 48) {
-      Text(x, y, std::to_string(CodeAt(4 * n + r) - 48), 1, 1);
+      TextWithin(x, y, std::to_string(CodeAt(4 * n + r) - 48), RowBox - 2, 0, 1, 1);
     }
   }
 }

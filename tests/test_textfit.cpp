@@ -2,8 +2,8 @@
 // each window size the game is played in, starting with the default 800 x 600:
 // the title (score tab with a full table and its detail box, About tab), the
 // settings panel, the pause screen, the name entry with a 24-character name,
-// the closing screen and a frame of play in every world, with the shipped
-// fonts and art. The status lines of play must read against every world's
+// the closing screen, a frame of play in every world and the level editor over
+// a full level, with the shipped fonts and art. The status lines of play must read against every world's
 // backdrop.
 #include <gtest/gtest.h>
 
@@ -384,6 +384,47 @@ TEST_P(TextFit, PlayInEveryWorldReadsAgainstItsBackdrop) {
   }
   for (const auto& l : lowest)
     std::cout << "lowest contrast of " << l.first << ": " << l.second.first << " (world " << l.second.second << ")\n";
+}
+
+// The level editor over a level with every cell taken, values of two digits
+// among them, the pointer on a level-step button and then on a value row:
+// the header, the button labels, the 100 value rows and their captions fit
+// and keep clear of each other in every world.
+TEST_P(TextFit, EditorWithAFullLevel) {
+  InGame = 1;
+  GameMode = 0;
+  std::string full;
+  const char* const cells[] = {"1340", "9207", "A308", "N999", "I:::", "5~0~", "H160"};
+  for (int n = 0; n < 25; n++) full += cells[n % 7];
+  std::string pack;
+  for (int g = 1; g <= 20; g++) {
+    pack += "if (grp==" + std::to_string(g) + ") {\r\n";
+    for (int k = 1; k <= 5; k++) pack += "case " + std::to_string(k) + ": strcpy(LevDat,\"" + full + "\");\r\n";
+    pack += "}\r\n";
+  }
+  fs::remove("../../Levels/My Levels.txt");
+  WriteAll("../../Levels/My Levels.txt", pack);
+  for (int w : {1, 7, 10, 20}) {
+    SCOPED_TRACE("world " + std::to_string(w));
+    GameLevel = w;
+    ASSERT_EQ(GameSetup(), 0);
+    comments.clear();
+    PlatScriptMouseMove(160, 115);  // the "+1" button
+    for (int i = 0; i < 3; i++) GameFrame();
+    CheckFrame("editor world " + std::to_string(w), lastFrame);
+    PlatScriptMouseMove(VScrw / 2 - 384 + 32 * 4, VScrh / 2 + 302);  // a speed row
+    for (int i = 0; i < 2; i++) GameFrame();
+    CheckFrame("editor row world " + std::to_string(w), lastFrame);
+    // Each value stays within its cell's 28-unit row box.
+    int values = 0;
+    for (const DrawnText& t : lastFrame) {
+      if (t.y0 < VScrh / 2 + 200 || t.x0 < VScrw / 2 - 400) continue;
+      values++;
+      EXPECT_LE(t.x1 - t.x0, 28.0f) << Describe(t);
+    }
+    EXPECT_EQ(values, 100);
+  }
+  GameMode = 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextFit, ::testing::ValuesIn(kSizes),
