@@ -135,12 +135,16 @@ int32_t Rockerise(const std::string& pack) {
   return CopyPack(PackPath(WorkingPackName), PackPath(pack), "Pack save") ? 0 : -1;
 }
 
-std::string PutLevel(const std::string& pack, int32_t L) {
+namespace {
+
+// The pack's bytes after one level save: every level line of L replaced by
+// one holding the first 101 characters of the text, every line ending in
+// CR LF. A level without a line is reported.
+std::string WithLevel(const std::string& bytes, const std::string& pack, int32_t L,
+                      const std::string& text) {
   const int32_t G = GroupOf(L), K = PlaceOf(L);
-  std::string bytes;
-  if (!ReadSource(PackPath(pack), bytes, "Level save")) return "";
   const std::string newLine = "                case " + std::to_string(K) + ": strcpy(LevDat,\"" +
-                              levdat.substr(0, LevelStoredLength) + "\"); break;";
+                              text.substr(0, LevelStoredLength) + "\"); break;";
   std::vector<std::string> lines = PlatSplitLines(bytes);
   if (lines.empty()) lines.emplace_back();
   std::string out;
@@ -153,10 +157,21 @@ std::string PutLevel(const std::string& pack, int32_t L) {
     PlatAppendLine(out, match ? newLine : line);
   }
   if (!found) ReportMissingLine(pack, L);
-  WriteDest(PackScratchPath, out, "Level save");
-  WriteDest(PackPath(pack), out, "Level save");
+  return out;
+}
+
+}  // namespace
+
+std::string PutLevels(const std::string& pack, const std::vector<std::pair<int32_t, std::string>>& levels) {
+  std::string bytes;
+  if (!ReadSource(PackPath(pack), bytes, "Level save")) return "";
+  for (const auto& l : levels) bytes = WithLevel(bytes, pack, l.first, l.second);
+  WriteDest(PackScratchPath, bytes, "Level save");
+  WriteDest(PackPath(pack), bytes, "Level save");
   return "";
 }
+
+std::string PutLevel(const std::string& pack, int32_t L) { return PutLevels(pack, {{L, levdat}}); }
 
 void PrepareWorkingCopy(int32_t gameMode) {
   const std::string playerPack = PackPath(PlayerPackName);

@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // "../../Levels/" + pack + ".txt".
 std::string PackPath(const std::string& pack);
@@ -48,6 +50,11 @@ int32_t Rockerise(const std::string& pack);
 // reported in the log and the message feed, once per level until the working
 // copy is made again. Returns "".
 std::string PutLevel(const std::string& pack, int32_t L);
+// Several level saves (level, text) in one rewrite: the pack ends as the same
+// saves made one after another through PutLevel would leave it, but it is
+// read once and written once. Returns "".
+std::string PutLevels(const std::string& pack,
+                      const std::vector<std::pair<int32_t, std::string>>& levels);
 
 // The game start's pack preparation: the player's pack from the template
 // when missing, then the working copy from the player's pack and, in play,

@@ -7,6 +7,8 @@
 namespace {
 bool fake = false;
 uint32_t fakeNow = 0;
+uint32_t fakeTick = 0;
+int64_t fakeReadings = 0;
 int64_t fakeSlept = 0, fakeSleeps = 0;
 std::string fakeDate = "05 Mar 2009", fakeTime = "07:08:09";
 const auto origin = std::chrono::steady_clock::now();
@@ -22,7 +24,12 @@ std::tm LocalNow() {
 }  // namespace
 
 int32_t PlatMillisecs() {
-  if (fake) return static_cast<int32_t>(fakeNow);
+  if (fake) {
+    const uint32_t now = fakeNow;
+    fakeNow += fakeTick;
+    fakeReadings++;
+    return static_cast<int32_t>(now);
+  }
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - origin).count();
   // Starts at an arbitrary point and wraps every 2^32 ms, as the game expects.
@@ -60,7 +67,8 @@ void PlatUseFakeClock(bool on) { fake = on; }
 bool PlatFakeClock() { return fake; }
 void PlatFakeClockSet(int32_t ms) {
   fakeNow = static_cast<uint32_t>(ms);
-  fakeSlept = fakeSleeps = 0;
+  fakeTick = 0;
+  fakeSlept = fakeSleeps = fakeReadings = 0;
 }
 void PlatFakeClockAdvance(int32_t ms) { fakeNow += static_cast<uint32_t>(ms); }
 void PlatFakeDateTime(const std::string& date, const std::string& time) {
@@ -69,3 +77,5 @@ void PlatFakeDateTime(const std::string& date, const std::string& time) {
 }
 int64_t PlatFakeSleptMs() { return fakeSlept; }
 int64_t PlatFakeSleeps() { return fakeSleeps; }
+void PlatFakeClockTick(int32_t ms) { fakeTick = static_cast<uint32_t>(ms); }
+int64_t PlatFakeReadings() { return fakeReadings; }

@@ -19,3 +19,7 @@ void PlatFakeDateTime(const std::string& date, const std::string& time);
 // Total milliseconds slept and number of sleeps since the fake clock was set.
 int64_t PlatFakeSleptMs();
 int64_t PlatFakeSleeps();
+// Milliseconds the fake clock moves on after each reading (0, a still clock,
+// whenever it is set), and the readings taken since it was set.
+void PlatFakeClockTick(int32_t ms);
+int64_t PlatFakeReadings();

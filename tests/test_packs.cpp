@@ -145,6 +145,28 @@ TEST_F(PackTree, PutLevelNeverAddsALine) {
   EXPECT_NE(Pack("WIP").find("case 1: strcpy(LevDat,\"short\"); break;\r\n"), std::string::npos);
 }
 
+TEST_F(PackTree, SavesInOneRewriteEndAsOneAfterAnother) {
+  // Repeated and missing levels, a text holding a group marker, a line of
+  // two groups, text past 101 characters and a pack with no final line end.
+  const std::string pack = TwoWorlds + "(grp==3)\ncase 1: \"z\"\r\n(grp==1)\rcase 2: \"again\"";
+  const std::vector<std::pair<int32_t, std::string>> saves = {
+      {1, "1340"}, {2, "(grp==2)"}, {6, std::string(120, 'K')}, {1, "2450"},
+      {11, ""},    {4, "none"},     {10, "A999"},                {2, "last"}};
+  SetPack("WIP", pack);
+  for (const auto& s : saves) {
+    levdat = s.second;
+    PutLevel("WIP", s.first);
+  }
+  const std::string oneByOne = Pack("WIP");
+  SetPack("WIP", pack);
+  SetPack("WIPb", "");
+  levdat = "untouched";
+  PutLevels("WIP", saves);
+  EXPECT_EQ(Pack("WIP"), oneByOne);
+  EXPECT_EQ(Pack("WIPb"), oneByOne);
+  EXPECT_EQ(levdat, "untouched");
+}
+
 TEST_F(PackTree, UnreadablePackLeavesEveryFileAlone) {
   SetPack("WIPb", "scratch");
   levdat = "1340";
