@@ -8,6 +8,7 @@
 #include "framework/sound.h"
 #include "framework/state.h"
 #include "game/game.h"
+#include "game/generator.h"
 #include "game/level.h"
 #include "game/packs.h"
 #include "game/sheep.h"
@@ -160,6 +161,10 @@ void HoveredCell(int32_t n, int32_t x) {
     edited = 1;
   }
   MouseSteps(4 * n + 1);
+  if (key(RandomCellKey)) {
+    RandomObj(n);
+    edited = 1;
+  }
 }
 
 // The code of character `at` (from 0) of levdat; a blank past its end.
@@ -222,6 +227,7 @@ void EditorPanelSteps() {
   CopyPreviousLevel();
   LevelStepButtons();
   ColumnGuides();
+  GeneratorKeys();
   CellStrip();
   RowCaptions();
 }

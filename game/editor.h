@@ -1,8 +1,8 @@
 // The level editor: the game loop run on the player's own pack, with the
 // test walk wrapping at the goal, the save key, and the panel over the play
 // field (level header, copy of the previous level, level-step buttons,
-// column guides, the cell strip with its keypad and mouse edits, and the row
-// captions). Edits change levdat at once; the frame end stores the level in
+// column guides, the random level generator's keys (game/generator.h), the
+// cell strip with its keypad, mouse and R edits, and the row captions). Edits change levdat at once; the frame end stores the level in
 // the working copy and decodes it again (game/game.cpp).
 #pragma once
 #include <cstdint>
@@ -11,6 +11,7 @@
 // Fixed keys of the editor (virtual-key numbering).
 constexpr int32_t SaveKey = 83;   // S, read by its press count
 constexpr int32_t CopyKey = 188;  // comma, held
+constexpr int32_t RandomCellKey = 82;  // R, held: a random obstacle in the hovered cell
 
 // Cells the editor shows and edits, and the cells an operation rebuilds.
 constexpr int32_t EditorCells = 25;

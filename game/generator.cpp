@@ -3,25 +3,19 @@
 #include <utility>
 #include <vector>
 
+#include "framework/controls.h"
 #include "framework/random.h"
 #include "framework/wrap.h"
+#include "game/editor.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "game/packs.h"
 #include "platform/clock.h"
-#include "framework/controls.h"
 
 namespace {
 
 bool haveSeed = false;
 int32_t lastSeed = 0;
-
-// Cell p of a level text: up to four characters, fewer where the text ends
-// inside the cell, none past its end.
-std::string CellOf(const std::string& text, int32_t p) {
-  const size_t at = static_cast<size_t>(p) * 4;
-  return at < text.size() ? text.substr(at, 4) : std::string();
-}
 
 // Kind characters of a random cell and the digit ranges drawn for them,
 // angle first, then depth (unless fixed at "0"), then speed.
@@ -93,7 +87,7 @@ int32_t RandomObj(int32_t a) {
   for (int32_t i = 0; i < 26; i++) RandomInt(0, 26);
   std::string out;
   for (int32_t p = 0; p <= 26; p++) {
-    if (p != a) out += CellOf(levdat, p);
+    if (p != a) out += LevelCell(levdat, p);
     const std::string cell = DrawCell();
     if (p == a) out += cell;
   }
@@ -103,7 +97,7 @@ int32_t RandomObj(int32_t a) {
 
 int32_t CloneObj(int32_t a, int32_t b) {
   std::string out;
-  for (int32_t p = 0; p <= 26; p++) out += CellOf(levdat, p == b ? a : p);
+  for (int32_t p = 0; p <= 26; p++) out += LevelCell(levdat, p == b ? a : p);
   levdat = out;
   return 0;
 }

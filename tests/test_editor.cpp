@@ -563,6 +563,86 @@ TEST_F(Editor, SaveKeyWritesThePlayerPackByteForByte) {
   EXPECT_EQ(ReadAll(PlayerPack()), MakePack({{1, Stored("13401540")}, {2, "2340"}}));
 }
 
+TEST_F(Editor, SpaceMakesOneRandomLevelPerPress) {
+  Open(MakePack({{1, Cells({{0, "9999"}})}, {2, "2340"}}));
+  PointAtCell(0);
+  PlatScriptKey(32, true);
+  Frame();
+  // Stored, then stored again and decoded at the frame's end; shown as made.
+  const std::string made = levdat;
+  EXPECT_EQ(made.size(), 104u);
+  EXPECT_NE(made.substr(0, 4), "9999");
+  EXPECT_EQ(WorkingLevel(1), made.substr(0, 101));
+  EXPECT_EQ(WorkingLevel(2), "2340");
+  for (int n = 0; n <= 25; n++) {
+    const unsigned char k = made[4 * n];
+    EXPECT_EQ(GridAt(n + 3, GKind), k <= 36 ? 0 : k > 64 ? k - 55 : k - 48) << n;
+  }
+  // Held: nothing more; and the keypad keys of the hovered cell are latched.
+  PlatScriptKey(Keypad8, true);
+  for (int i = 0; i < 4; i++) Frame();
+  EXPECT_EQ(levdat, made);
+  PlatScriptKey(32, false);
+  PlatScriptKey(Keypad8, false);
+  Frame();
+  // A new press makes a new level, even on a clock that stands still.
+  Press(32);
+  EXPECT_NE(levdat, made);
+  EXPECT_EQ(WorkingLevel(1), levdat.substr(0, 101));
+  EXPECT_EQ(ReadAll(PlayerPack()), MakePack({{1, Cells({{0, "9999"}})}, {2, "2340"}})) << "only S saves";
+}
+
+TEST_F(Editor, ChordsRemakeTheWorldOrThePackInEveryFrameHeld) {
+  struct Case {
+    std::vector<int> keys;
+    int32_t world, first, last;
+  } cases[] = {{{74, 80}, 3, 11, 15}, {{87, 71}, 12, 1, 100}, {{74, 80, 87, 71}, 20, 96, 100}};
+  for (const Case& c : cases) {
+    Open(MakePack({{2, "2340"}, {57, "7777"}, {99, "9999"}}), c.world);
+    for (int k : c.keys) PlatScriptKey(k, true);
+    Frame();
+    const std::string once = Working();
+    Frame();
+    EXPECT_NE(Working(), once) << c.world << ": made again while held";
+    for (int k : c.keys) PlatScriptKey(k, false);
+    Frame();
+    EXPECT_EQ(level, c.first);
+    EXPECT_EQ(levdat.size(), 117u) << "the range's first level, read back from the pack";
+    EXPECT_EQ(levdat.substr(0, 101), WorkingLevel(c.first));
+    for (int L : {2, 57, 99}) {
+      const bool made = L >= c.first && L <= c.last;
+      EXPECT_EQ(WorkingLevel(L) == ScanLevel(MakePack({{2, "2340"}, {57, "7777"}, {99, "9999"}}), L), !made)
+          << c.world << " level " << L;
+    }
+  }
+}
+
+TEST_F(Editor, RHeldRerollsTheHoveredCellInEveryFrame) {
+  const std::string level1 = Cells({{4, "9999"}, {5, "9999"}, {6, "9999"}});
+  Open(MakePack({{1, level1}}));
+  PointAtCell(5);
+  PlatScriptKey(RandomCellKey, true);
+  std::vector<std::string> cells;
+  for (int i = 0; i < 4; i++) {
+    PlatFakeClockAdvance(1);
+    Frame();
+    cells.push_back(levdat.substr(20, 4));
+    EXPECT_EQ(levdat.substr(16, 4), "9999");
+    EXPECT_EQ(levdat.substr(24, 4), "9999");
+    EXPECT_NE(cells.back(), "9999");
+    EXPECT_EQ(WorkingLevel(1), Stored(levdat));
+    EXPECT_EQ(keylatch, 0) << "R takes no latch";
+  }
+  EXPECT_NE(cells[0], cells[1]);
+  PlatScriptKey(RandomCellKey, false);
+  // Over no column R does nothing.
+  Point(CellX(5) + 15, 100);
+  const std::string before = levdat;
+  PlatScriptKey(RandomCellKey, true);
+  Frame();
+  EXPECT_EQ(levdat, before);
+}
+
 TEST_F(Editor, ALevelWithoutALineIsReportedNotDroppedSilently) {
   DebugOpen("../Debug.txt");
   Open(MakePack({}, {2}));

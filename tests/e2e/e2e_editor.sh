@@ -24,38 +24,6 @@ WHITE='r > 200 && g > 200 && b > 200'
 values() { count "$SHOT" 249 478 22 62 "$WHITE"; }
 column_shot() { convert "$SHOT" -crop 16x440+252+0 +repage "$1" 2>/dev/null; }
 
-start_editor() {
-  launch
-  wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up"
-  find_window 1200 0.05
-  wait_title 100
-  sleep 1.5
-  focus
-  # The row captions "Object" ... "Angle" at virtual x 10 show the editor.
-  grab
-  local before
-  before="$(count "$SHOT" 4 455 80 90 "$WHITE")"
-  tap e 0.3 1
-  wait_for "editor row captions" 50 $((before + 60)) 4 455 80 90 "$WHITE"
-  timeout 5 xdotool mousemove --window "$WIN" 600 300 2>/dev/null
-  sleep 0.3
-}
-
-# Escape opens the pause screen, Down chooses "Quit" and Space takes it;
-# after "Game Over" the name entry ("Enter Your Name", green) takes Return,
-# and the title comes back.
-GREEN='r < 80 && g > 200 && b < 80'
-quit_editor() {
-  tap Escape 0.3 1
-  tap Down 0.3 0.3
-  tap space 0.3 0.5
-  wait_for "name entry" 100 100 150 180 500 80 "$GREEN"
-  sleep 0.3
-  tap Return 0.3 0.5
-  wait_title 100 "after the editor"
-  sleep 1.5
-}
-
 # wait_saved FILE: polls until the file holds the edited level's line.
 wait_saved() {
   for _ in $(seq 1 50); do

@@ -148,3 +148,37 @@ wait_title() { wait_for "title screen${2:+ $2}" "$1" 20 0 0 160 25 "$HINT"; }
 # The display set-up opens its log section with this line; the window
 # exists from then on.
 SETUP_RULE="-=-=-=-=-=-=-=-=-=-=-=-=-=-"
+
+# The level editor. start_editor starts the program and opens the editor
+# with E on the title screen, seen by its row captions "Object" ... "Angle"
+# (white, at virtual x 10), then moves the pointer to window (600, 300).
+EDITOR_WHITE='r > 200 && g > 200 && b > 200'
+start_editor() {
+  launch
+  wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up"
+  find_window 1200 0.05
+  wait_title 100
+  sleep 1.5
+  focus
+  grab
+  local before
+  before="$(count "$SHOT" 4 455 80 90 "$EDITOR_WHITE")"
+  tap e 0.3 1
+  wait_for "editor row captions" 50 $((before + 60)) 4 455 80 90 "$EDITOR_WHITE"
+  timeout 5 xdotool mousemove --window "$WIN" 600 300 2>/dev/null
+  sleep 0.3
+}
+
+# quit_editor: Escape opens the pause screen, Down chooses "Quit" and Space
+# takes it; after "Game Over" the name entry ("Enter Your Name", green)
+# takes Return, and the title comes back.
+quit_editor() {
+  tap Escape 0.3 1
+  tap Down 0.3 0.3
+  tap space 0.3 0.5
+  wait_for "name entry" 100 100 150 180 500 80 'r < 80 && g > 200 && b < 80'
+  sleep 0.3
+  tap Return 0.3 0.5
+  wait_title 100 "after the editor"
+  sleep 1.5
+}
