@@ -27,18 +27,28 @@ void Rect(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 }  // namespace
 
+namespace {
+// The margin shading depends only on the screen size: it is worked out once
+// as a layer and drawn in one go.
+int bandLayer = 0;
+}  // namespace
+
 void DrawBands() {
   const int32_t halfW = VScrw / 2, halfH = VScrh / 2;
   ResetDraw();
-  SetCol(255, 255, 255);
-  PlatSetAlpha(0.2f);
-  Rect(0, halfH + 254, VScrw, halfH);
-  SetCol(0, 0, 0);
-  PlatSetAlpha(0.4f);
-  Rect(0, halfH + 256, VScrw, halfH);
-  PlatSetAlpha(0.08f);
-  for (int32_t n = 0; n <= 64; n++) {
-    Rect(0, 0, halfW - 480 - 10 * n, halfH + 256);
-    Rect(halfW + 480 + 10 * n, 0, VScrw, halfH + 256);
+  if (PlatBeginLayer(bandLayer, VScrw, VScrh)) {
+    SetCol(255, 255, 255);
+    PlatSetAlpha(0.2f);
+    Rect(0, halfH + 254, VScrw, halfH);
+    SetCol(0, 0, 0);
+    PlatSetAlpha(0.4f);
+    Rect(0, halfH + 256, VScrw, halfH);
+    PlatSetAlpha(0.08f);
+    for (int32_t n = 0; n <= 64; n++) {
+      Rect(0, 0, halfW - 480 - 10 * n, halfH + 256);
+      Rect(halfW + 480 + 10 * n, 0, VScrw, halfH + 256);
+    }
+    PlatEndLayer();
   }
+  PlatDrawLayer(bandLayer);
 }

@@ -73,6 +73,9 @@ void ApplyVSync(int want) {
 SDL_Renderer* MakeRenderer() {
   if (PlatHeadless()) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  // Naming the driver turns SDL's batching of draw calls off; a frame of
+  // thousands of small quads needs it on.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (r) return r;
   PlatLog(std::string("\tNo accelerated renderer (") + SDL_GetError() + "), drawing in software");
@@ -357,6 +360,18 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
     if (softwareRenderer) wx = std::round(wx), wy = std::round(wy);
     verts.push_back({{wx, wy}, col, {u, v}});
   };
+  // A quad or piece that lies wholly outside the window draws nothing; it is
+  // left out before it costs the rasteriser anything. The margin keeps
+  // anything that might touch an edge pixel.
+  const float right = static_cast<float>(outW) + 1, bottom = static_cast<float>(outH) + 1;
+  auto offScreen = [&](int base) {
+    float x0 = verts[base].position.x, x1 = x0, y0 = verts[base].position.y, y1 = y0;
+    for (int k = base + 1; k < base + 4; k++) {
+      x0 = std::min(x0, verts[k].position.x), x1 = std::max(x1, verts[k].position.x);
+      y0 = std::min(y0, verts[k].position.y), y1 = std::max(y1, verts[k].position.y);
+    }
+    return x1 < -1 || y1 < -1 || x0 > right || y0 > bottom;
+  };
   for (const VidQuad& q : quads) {
     const int n = Pieces(q);
     const bool alongX = std::fabs((q.x1 - q.x0) * st.sx) >= std::fabs((q.y1 - q.y0) * st.sy);
@@ -375,23 +390,81 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
       corner(p.x1, p.y0, p.u1, p.v0);
       corner(p.x1, p.y1, p.u1, p.v1);
       corner(p.x0, p.y1, p.u0, p.v1);
+      if (offScreen(base)) {
+        verts.resize(base);
+        continue;
+      }
       for (int t : {0, 1, 2, 0, 2, 3}) idx.push_back(base + t);
     }
   }
+  if (idx.empty()) return;
   // An opaque fill blends to its own colour, so it is drawn as a plain fill
   // without blending: the same pixels and much cheaper in software. Every
   // other fill goes through the white texel, which honours each blend mode.
   const int mode = filled && alpha == 255 && st.blend == PLAT_BLEND_ALPHA ? PLAT_BLEND_SOLID : st.blend;
   if (filled && mode == PLAT_BLEND_SOLID) {
     tex = nullptr;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     for (SDL_Vertex& v : verts) v.color.a = 255;  // solid: alpha plays no part
-  } else {
+  }
+  if (!VidLayerRecord(tex, filled, mode, verts, idx)) VidSubmit(tex, filled, mode, verts, idx);
+}
+
+namespace {
+
+// The rectangle of four corners when they bound one (in either winding).
+bool AxisAligned(const SDL_Vertex* v, SDL_FRect& r) {
+  const bool flat = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                    v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+  const bool upright = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+                       v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
+  if (!flat && !upright) return false;
+  r.x = std::min(v[0].position.x, v[2].position.x);
+  r.y = std::min(v[0].position.y, v[2].position.y);
+  r.w = std::max(v[0].position.x, v[2].position.x) - r.x;
+  r.h = std::max(v[0].position.y, v[2].position.y) - r.y;
+  return true;
+}
+
+}  // namespace
+
+bool VidFillRects(const std::vector<SDL_Vertex>& verts, std::vector<SDL_FRect>& rects) {
+  rects.clear();
+  if (verts.size() % 4 != 0) return false;
+  for (size_t i = 0; i < verts.size(); i += 4) {
+    SDL_FRect r;
+    if (!AxisAligned(&verts[i], r)) return false;
+    rects.push_back(r);
+  }
+  return true;
+}
+
+void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+               const std::vector<int>& idx) {
+  if (!renderer || idx.empty()) return;
+  // In software, plain and alpha-blended fills of upright rectangles take
+  // SDL's rectangle fill, which gives the same pixels as its triangles at a
+  // fraction of the cost.
+  static std::vector<SDL_FRect> rects;
+  if (softwareRenderer && filled && (mode == PLAT_BLEND_SOLID || mode == PLAT_BLEND_ALPHA) &&
+      VidFillRects(verts, rects)) {
+    const SDL_Color c = verts[0].color;
+    SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectsF(renderer, rects.data(), static_cast<int>(rects.size()));
+    return;
+  }
+  if (tex) {
     SDL_SetTextureBlendMode(tex, SdlBlend(mode));
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   }
   SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
+
+SDL_Window* VidWindow() { return window; }
+bool VidSoftware() { return softwareRenderer; }
+int VidGeneration() { return generation; }
 
 bool VidReadPixels(int x, int y, int w, int h, uint32_t* out) {
   if (!renderer || w <= 0 || h <= 0) return false;

@@ -88,6 +88,21 @@ void PlatDrawRect(float x, float y, float w, float h);
 // its first point.
 void PlatDrawLine(float x1, float y1, float x2, float y2);
 
+// ---- Layers ------------------------------------------------------------
+// A layer keeps draws (rectangles, images, text; not lines) in window pixels,
+// so that a picture that depends only on a few numbers, such as the screen
+// size, is worked out once and then drawn in one go every frame.
+//
+// PlatBeginLayer returns true when the layer must be recorded (again): when
+// `layer` is 0 (it then gets a handle), when the key differs from the one it
+// was recorded for, or when the display changed since. Every draw until
+// PlatEndLayer then goes into the layer instead of onto the screen.
+bool PlatBeginLayer(int& layer, int keyA, int keyB);
+void PlatEndLayer();
+// Draws the layer as recorded, with the pixels drawing it step by step would
+// give, and leaves the drawing state as the recording left it.
+void PlatDrawLayer(int layer);
+
 // ---- Images ------------------------------------------------------------
 enum PlatImageFlags {
   PLAT_IMG_MASKED = 1,    // black is transparent when the file has no alpha

@@ -32,6 +32,25 @@ struct VidQuad {
 // (ax, ay) with the current colour, alpha, blend, scale and rotation.
 void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay);
 
+// The open window, whether it draws in software, and a number that changes
+// with every new renderer (its textures go with it).
+SDL_Window* VidWindow();
+bool VidSoftware();
+int VidGeneration();
+
+// Draws triangles in window pixels now: the texture (null for a plain fill),
+// whether they are a filled shape (the white texel or a plain fill), the
+// blend mode and the quads' corners (four per quad) with their indices.
+void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+               const std::vector<int>& idx);
+// The upright rectangles that four-corner groups of verts bound; false when
+// one is turned.
+bool VidFillRects(const std::vector<SDL_Vertex>& verts, std::vector<SDL_FRect>& rects);
+// While a layer records (platform/layer.cpp), takes a draw of VidSubmit's
+// arguments into it and returns true; else false.
+bool VidLayerRecord(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+                    const std::vector<int>& idx);
+
 // Reads window pixels as ARGB8888 (alpha in the top byte); false when no
 // display is open or the read failed. The rectangle is clipped by the caller.
 bool VidReadPixels(int x, int y, int w, int h, uint32_t* out);

@@ -1,7 +1,8 @@
 // Benchmark of the end-of-frame service and of the display set-up on the
 // headless backend: the CPU time of one fps call without its pacing sleeps,
 // and of one full display set-up (mode list, display, shared and game media,
-// engine test). Run it from the run folder; it prints one line per figure.
+// engine test). It runs on a private copy of the run folder beside the
+// program and prints one line per figure.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "tools/benchrun.h"
 
 namespace {
 double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -33,9 +35,9 @@ double Measure(int runs, F f) {
 
 int main() {
   PlatUseHeadless(true);  // the fake clock: the pacing sleeps cost nothing
-  PlatChangeDir(PlatExeDir());
+  bench::EnterPrivateRunFolder();
   PlatChangeDir("Files/");
-  DebugOpen("framebench-debug.txt");
+  DebugOpen("Debug.txt");
   PlatChangeDir(GameFolder());
   SetControlAndSettingsDefaults();
   LastFrame = MMillisecs();
@@ -58,6 +60,5 @@ int main() {
   std::printf("frame backdrop alone (CLS3d + AddGradient): %.3f ms CPU\n", frame);
 
   DebugClose();
-  PlatDeleteFile("../framebench-debug.txt");
   return 0;
 }

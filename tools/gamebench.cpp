@@ -1,26 +1,39 @@
-// Benchmark: the CPU time of one game frame (logic and drawing, with the
-// buffer flip but without the end-of-frame wait) on a busy level, as a share
-// of the 33.3 ms a frame may take at 30 frames per second.
+// Benchmark of the running game at the default 800 x 600 window:
+// - the time from the start of the set-up to the title's first frame;
+// - the CPU time of a title frame and of a game frame (update, draw and
+//   present, without the end-of-frame wait) on a busy level, as a share of
+//   the 33.3 ms a frame may take at 30 frames per second;
+// - resident memory on the title and after play;
+// - with --pace S: S seconds of paced play (whole frames through the
+//   end-of-frame service), the median and 99th percentile of the time from
+//   one present to the next, then resident memory again.
 //
-//   gamebench              the real display (the accelerated renderer; run
-//                          it under Xvfb or on a desktop)
-//   gamebench --software   the offscreen software renderer
+//   gamebench [--software] [--pace S]
 //
-// Run from the run folder (beside Files/ and Levels/). Not a test: it only
-// reports.
+// Without --software it runs on the real display with the accelerated
+// renderer (under Xvfb or on a desktop); --software uses the offscreen
+// software renderer and the fake clock, so the start-up and pacing figures
+// mean nothing there. It runs on a private copy of the run folder beside the
+// program and reports the load average, as the figures depend on it. Not a
+// test: it only reports.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
+#include "app/title.h"
 #include "framework/draw.h"
+#include "framework/frame.h"
 #include "framework/state.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "platform/backend.h"
-#include "platform/files.h"
 #include "platform/video.h"
+#include "tools/benchrun.h"
 
 namespace {
 
@@ -31,18 +44,24 @@ const std::string BusyLevel =
 
 constexpr int WarmUp = 30;
 constexpr int Frames = 300;
+constexpr int TitleFrames = 150;
 constexpr double FrameBudgetMs = 1000.0 / 30.0;
 
-}  // namespace
+using Clock = std::chrono::steady_clock;
 
-int main(int argc, char** argv) {
-  const bool software = argc > 1 && std::string(argv[1]) == "--software";
-  PlatUseHeadless(software);
-  PlatChangeDir(PlatExeDir());
-  RunStartup();
+double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
-  // A game in play on level 50, set up in place so no pack file is needed or
-  // touched; the sheep stands at its start, so nothing ends the level.
+void Report(const char* what, double cpuMs) {
+  std::printf("%-22s: %.3f ms CPU = %.1f%% of %.1f ms\n", what, cpuMs, 100.0 * cpuMs / FrameBudgetMs,
+              FrameBudgetMs);
+}
+
+// A game in play on level 50, set up in place so no pack file is needed or
+// touched; the sheep stands at its start, so nothing ends the level.
+void StartBusyGame() {
   GameMode = 1;
   InGame = 1;
   lives = 3;
@@ -52,30 +71,93 @@ int main(int argc, char** argv) {
   level = 50;
   levdat = PadLevel(BusyLevel);
   GetLevel(levdat);
+}
 
+// Present-to-present intervals of paced frames.
+std::vector<double> intervals;
+Clock::time_point lastPresent;
+void NotePresent() {
+  const Clock::time_point now = Clock::now();
+  intervals.push_back(std::chrono::duration<double, std::milli>(now - lastPresent).count());
+  lastPresent = now;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool software = false;
+  double paceSeconds = 0;
+  for (int i = 1; i < argc; i++) {
+    const std::string a = argv[i];
+    if (a == "--software") {
+      software = true;
+    } else if (a == "--pace" && i + 1 < argc) {
+      paceSeconds = std::atof(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: gamebench [--software] [--pace SECONDS]\n");
+      return 2;
+    }
+  }
+  PlatUseHeadless(software);
+  const std::string folder = bench::EnterPrivateRunFolder();
+  std::printf("load average    : %s (at start)\n", bench::LoadAverage().c_str());
+
+  const Clock::time_point setUp = Clock::now();
+  RunStartup();
+  TitleResetState();
+  TitleEnter();
+  TitleFrame();
+  const double firstTitleMs = MsSince(setUp);
+  for (int i = 1; i < WarmUp; i++) TitleFrame();
+  double cpu0 = CpuMs();
+  for (int i = 0; i < TitleFrames; i++) TitleFrame();
+  const double titleCpu = (CpuMs() - cpu0) / TitleFrames;
+  const double titleRss = bench::ResidentMB();
+
+  StartBusyGame();
   for (int i = 0; i < WarmUp; i++) {
     GameFrameBody();
     PlatFlip(0);
   }
-  const std::clock_t cpu0 = std::clock();
-  const auto wall0 = std::chrono::steady_clock::now();
+  cpu0 = CpuMs();
+  const Clock::time_point wall0 = Clock::now();
   for (int i = 0; i < Frames; i++) {
     GameFrameBody();
     PlatFlip(0);
   }
-  const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC / Frames;
-  const double wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count() /
-      Frames;
+  const double gameCpu = (CpuMs() - cpu0) / Frames;
+  const double gameWall = MsSince(wall0) / Frames;
 
   std::printf("renderer        : %s\n", software ? "software (offscreen)" : "accelerated (display)");
   std::printf("virtual screen  : %d x %d, display %d x %d\n", VScrw, VScrh, PlatDisplayWidth(),
               PlatDisplayHeight());
-  std::printf("frames measured : %d (after %d warm-up frames), level of %d obstacles\n", Frames, WarmUp,
-              static_cast<int>(BusyLevel.size() / 4));
-  std::printf("CPU per frame   : %.3f ms = %.1f%% of %.1f ms\n", cpuMs, 100.0 * cpuMs / FrameBudgetMs,
-              FrameBudgetMs);
-  std::printf("wall per frame  : %.3f ms = %.1f%% of %.1f ms\n", wallMs, 100.0 * wallMs / FrameBudgetMs,
-              FrameBudgetMs);
+  std::printf("run folder      : private copy in %s\n", folder.c_str());
+  if (!software) std::printf("set-up to title : %.0f ms to the first title frame\n", firstTitleMs);
+  Report("title frame", titleCpu);
+  Report("game frame", gameCpu);
+  std::printf("%-22s: %.3f ms wall (%d frames of a level of %d obstacles)\n", "game frame", gameWall,
+              Frames, static_cast<int>(BusyLevel.size() / 4));
+  std::printf("resident memory : %.1f MB on the title\n", titleRss);
+
+  if (paceSeconds > 0) {
+    StartBusyGame();
+    FrameObserver = NotePresent;
+    lastPresent = Clock::now();
+    const Clock::time_point start = Clock::now();
+    while (MsSince(start) < paceSeconds * 1000.0) GameFrame();
+    FrameObserver = nullptr;
+    intervals.erase(intervals.begin());  // from the set-up, not a frame
+    std::printf("paced play      : %zu frames in %.0f s: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                intervals.size(), paceSeconds, Percentile(intervals, 0.5), Percentile(intervals, 0.99),
+                Percentile(intervals, 1.0));
+    std::printf("resident memory : %.1f MB after play\n", bench::ResidentMB());
+  }
+  std::printf("load average    : %s (at end)\n", bench::LoadAverage().c_str());
+  std::fflush(stdout);
   return 0;
 }
