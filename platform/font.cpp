@@ -1,6 +1,8 @@
-// Fonts: TrueType files rasterised by FreeType at a pixel size into one glyph
-// atlas per font (codes 0..255 read as Latin-1), plus the built-in bitmap
-// font, handle 0, for when a font file is missing.
+// Fonts: TrueType files measured by FreeType at a pixel size (codes 0..255
+// read as Latin-1), plus the built-in bitmap font, handle 0, for when a font
+// file is missing. A font's glyphs are rasterised into an atlas only when it
+// is first drawn (and again on a new display); the atlas lives in its
+// texture, with no copy kept.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -25,17 +27,23 @@ struct FontData {
   int height = 0;
   Glyph glyphs[256];
   int atlasW = 0, atlasH = 0;
-  std::vector<uint8_t> rgba;  // white, coverage in alpha
   VidTexture tex;
   bool filtered = true;
+  // The TrueType file (shared by every size loaded from it) and the size;
+  // no file: the built-in font.
+  std::shared_ptr<const std::string> file;
+  int pixelSize = 0;
 };
 
 std::map<int, std::unique_ptr<FontData>> fonts;
 int nextFont = 1;
 int current = 0;
+// The bytes of font files, while a font still holds them.
+std::map<std::string, std::weak_ptr<const std::string>> fileBytes;
 
 // Shelf packing of the glyph bitmaps into an atlas; fills ax/ay and the size.
-void PackAtlas(FontData& f) {
+// Gives the atlas's coverage, all 0.
+std::vector<uint8_t> PackAtlas(FontData& f) {
   const int pad = 1;
   // Roughly square: a width of the power of two above the root of the area.
   int64_t area = 0;
@@ -59,39 +67,49 @@ void PackAtlas(FontData& f) {
   }
   f.atlasW = width;
   f.atlasH = y + shelf + pad;
-  f.rgba.assign(static_cast<size_t>(f.atlasW) * f.atlasH * 4, 0);
-  for (size_t i = 0; i < f.rgba.size(); i += 4) f.rgba[i] = f.rgba[i + 1] = f.rgba[i + 2] = 255;
+  return std::vector<uint8_t>(static_cast<size_t>(f.atlasW) * f.atlasH, 0);
 }
 
-void SetCoverage(FontData& f, const Glyph& g, int x, int y, uint8_t a) {
-  f.rgba[(static_cast<size_t>(g.ay + y) * f.atlasW + g.ax + x) * 4 + 3] = a;
+// Copies a glyph's coverage (w x h bytes) to its place in the atlas.
+void PlaceGlyph(const FontData& f, const Glyph& g, const uint8_t* cover, std::vector<uint8_t>& atlas) {
+  for (int y = 0; y < g.h; y++)
+    std::copy(cover + static_cast<size_t>(y) * g.w, cover + static_cast<size_t>(y + 1) * g.w,
+              atlas.begin() + static_cast<size_t>(g.ay + y) * f.atlasW + g.ax);
 }
 
 // Built-in font: the 5 x 7 cells drawn at twice their size in 12 x 16 steps.
+constexpr int BuiltinZoom = 2;
+
 std::unique_ptr<FontData> MakeBuiltin() {
-  const int zoom = 2;
   auto f = std::make_unique<FontData>();
   f->height = 16;
   f->filtered = false;
   for (int c = 0; c < 256; c++) {
     Glyph& g = f->glyphs[c];
     if (!BuiltinGlyph(c)) continue;
-    g.advance = (BuiltinCellW + 1) * zoom;
+    g.advance = (BuiltinCellW + 1) * BuiltinZoom;
     g.left = 0;
-    g.top = zoom;
-    g.w = BuiltinCellW * zoom;
-    g.h = BuiltinCellH * zoom;
+    g.top = BuiltinZoom;
+    g.w = BuiltinCellW * BuiltinZoom;
+    g.h = BuiltinCellH * BuiltinZoom;
   }
-  PackAtlas(*f);
+  return f;
+}
+
+std::vector<uint8_t> BuiltinAtlas(FontData& f) {
+  std::vector<uint8_t> atlas = PackAtlas(f);
+  std::vector<uint8_t> cover;
   for (int c = 0; c < 256; c++) {
     const uint8_t* rows = BuiltinGlyph(c);
     if (!rows) continue;
-    const Glyph& g = f->glyphs[c];
+    const Glyph& g = f.glyphs[c];
+    cover.assign(static_cast<size_t>(g.w) * g.h, 0);
     for (int y = 0; y < g.h; y++)
       for (int x = 0; x < g.w; x++)
-        if (rows[y / zoom] & (0x10 >> (x / zoom))) SetCoverage(*f, g, x, y, 255);
+        if (rows[y / BuiltinZoom] & (0x10 >> (x / BuiltinZoom))) cover[static_cast<size_t>(y) * g.w + x] = 255;
+    PlaceGlyph(f, g, cover.data(), atlas);
   }
-  return f;
+  return atlas;
 }
 
 FontData& Current() {
@@ -116,23 +134,45 @@ FT_Library Library() {
 
 int Round26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
 
-// Rasterises every code of the face into a new font; false when FreeType
-// refuses the face.
-bool Rasterise(const std::string& bytes, int pixelSize, FontData& f) {
+// The font's face at its size, or null when FreeType refuses it.
+FT_Face OpenFace(const FontData& f) {
   FT_Library lib = Library();
   FT_Face face = nullptr;
-  if (!lib || FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                                 static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
-    return false;
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+  if (!lib || FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(f.file->data()),
+                                 static_cast<FT_Long>(f.file->size()), 0, &face) != 0)
+    return nullptr;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(f.pixelSize)) != 0) {
     FT_Done_Face(face);
-    return false;
+    return nullptr;
   }
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  return face;
+}
+
+// The line height and every code's advance; false when FreeType refuses the
+// face.
+bool Measure(FontData& f) {
+  FT_Face face = OpenFace(f);
+  if (!face) return false;
   f.height = Round26(face->size->metrics.height);
+  for (int c = 0; c < 256; c++) {
+    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
+    f.glyphs[c].advance = Round26(face->glyph->advance.x);
+  }
+  FT_Done_Face(face);
+  return true;
+}
+
+// Rasterises every code of the face into the atlas's coverage.
+std::vector<uint8_t> FaceAtlas(FontData& f) {
+  FT_Face face = OpenFace(f);
+  if (!face) return {};
   const int ascent = Round26(face->size->metrics.ascender);
   std::vector<std::vector<uint8_t>> bitmaps(256);
   for (int c = 0; c < 256; c++) {
+    Glyph& g = f.glyphs[c];
+    g.w = g.h = 0;
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
     // Outlines are rasterised as drawn, without grid-fitting: the virtual
     // screen is scaled to the window, so fitting glyphs to the virtual pixel
@@ -140,8 +180,6 @@ bool Rasterise(const std::string& bytes, int pixelSize, FontData& f) {
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
-    Glyph& g = f.glyphs[c];
-    g.advance = Round26(slot->advance.x);
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
     g.left = slot->bitmap_left;
     g.top = ascent - slot->bitmap_top;
@@ -150,16 +188,24 @@ bool Rasterise(const std::string& bytes, int pixelSize, FontData& f) {
     std::vector<uint8_t>& px = bitmaps[c];
     px.resize(static_cast<size_t>(g.w) * g.h);
     for (int y = 0; y < g.h; y++)
-      for (int x = 0; x < g.w; x++) px[static_cast<size_t>(y) * g.w + x] = bm.buffer[y * bm.pitch + x];
+      std::copy(bm.buffer + y * bm.pitch, bm.buffer + y * bm.pitch + g.w, px.begin() + static_cast<size_t>(y) * g.w);
   }
   FT_Done_Face(face);
-  PackAtlas(f);
-  for (int c = 0; c < 256; c++) {
-    const Glyph& g = f.glyphs[c];
-    for (int y = 0; y < g.h && !bitmaps[c].empty(); y++)
-      for (int x = 0; x < g.w; x++) SetCoverage(f, g, x, y, bitmaps[c][static_cast<size_t>(y) * g.w + x]);
-  }
-  return true;
+  std::vector<uint8_t> atlas = PackAtlas(f);
+  for (int c = 0; c < 256; c++)
+    if (!bitmaps[c].empty()) PlaceGlyph(f, f.glyphs[c], bitmaps[c].data(), atlas);
+  return atlas;
+}
+
+// The font's texture, made from a fresh atlas when the display has none.
+SDL_Texture* FontTexture(FontData& f) {
+  if (VidTextureReady(f.tex)) return f.tex.tex;
+  if (!VidRenderer()) return nullptr;
+  const std::vector<uint8_t> cover = f.file ? FaceAtlas(f) : BuiltinAtlas(f);
+  // White, with the coverage in alpha.
+  std::vector<uint8_t> rgba(cover.size() * 4, 255);
+  for (size_t i = 0; i < cover.size(); i++) rgba[i * 4 + 3] = cover[i];
+  return VidTextureFor(f.tex, rgba, f.atlasW, f.atlasH, f.filtered);
 }
 
 }  // namespace
@@ -171,11 +217,16 @@ int PlatLoadFont(const std::string& path, int pixelSize) {
     return 0;
   }
   auto f = std::make_unique<FontData>();
-  if (pixelSize < 1 || !Rasterise(bytes, pixelSize, *f)) {
+  f->file = fileBytes[path].lock();
+  if (!f->file || *f->file != bytes) {
+    f->file = std::make_shared<const std::string>(std::move(bytes));
+    fileBytes[path] = f->file;
+  }
+  f->pixelSize = pixelSize;
+  if (pixelSize < 1 || !Measure(*f)) {
     PlatLog("\tFont could not be read : " + path);
     return 0;
   }
-  VidCountBytes(static_cast<int64_t>(f->rgba.size()));
   fonts[nextFont] = std::move(f);
   return nextFont++;
 }
@@ -184,7 +235,6 @@ void PlatFreeFont(int font) {
   auto it = fonts.find(font);
   if (it == fonts.end()) return;
   VidReleaseTexture(it->second->tex);
-  VidCountBytes(-static_cast<int64_t>(it->second->rgba.size()));
   fonts.erase(it);
   if (current == font) current = 0;
 }
@@ -246,6 +296,8 @@ bool PlatTextInk(const std::string& txt, int& x0, int& y0, int& x1, int& y1) {
 
 void PlatDrawText(const std::string& txt, float x, float y) {
   FontData& f = Current();
+  SDL_Texture* tex = FontTexture(f);
+  if (!tex) return;
   std::vector<VidQuad> quads;
   int pen = 0;
   const float iw = 1.0f / f.atlasW, ih = 1.0f / f.atlasH;
@@ -258,7 +310,5 @@ void PlatDrawText(const std::string& txt, float x, float y) {
     }
     pen += g.advance;
   }
-  if (quads.empty()) return;
-  SDL_Texture* tex = VidTextureFor(f.tex, f.rgba, f.atlasW, f.atlasH, f.filtered);
-  if (tex) VidDrawQuads(tex, quads, x, y);
+  if (!quads.empty()) VidDrawQuads(tex, quads, x, y);
 }

@@ -1,5 +1,8 @@
-// Images: frames of RGBA pixels kept by the platform (so textures can be
-// rebuilt on a new display), each with its own texture, and a handle point.
+// Images: frames, each with its own texture, and a handle point. An image
+// loaded from a file keeps only the file's bytes (shared between loads of
+// one file) and decodes them again when its textures must be made, on its
+// first draw and on a new display; only images that can be grabbed into
+// keep their pixels.
 #include <map>
 #include <memory>
 
@@ -15,16 +18,27 @@ struct Frame {
   VidTexture tex;
 };
 
+// Where a loaded image's pixels come from: the PNG file's bytes and the
+// cells of the sheet its frames are cut from.
+struct Source {
+  std::shared_ptr<const std::string> png;
+  std::string path;
+  int cellW = 0, cellH = 0, first = 0;
+};
+
 struct Image {
   int w = 0, h = 0;  // of one frame
   int flags = 0;
   float hx = 0, hy = 0;
   std::vector<Frame> frames;
+  Source source;  // no bytes: the frames keep their pixels
 };
 
 std::map<int, std::unique_ptr<Image>> images;
 int nextImage = 1;
 bool autoMid = false;
+// The bytes of files loaded, while an image still holds them.
+std::map<std::string, std::weak_ptr<const std::string>> fileBytes;
 
 Image* Find(int img) {
   auto it = images.find(img);
@@ -43,15 +57,25 @@ int Register(std::unique_ptr<Image> im) {
   return nextImage++;
 }
 
-// A PNG file as RGBA; black becomes transparent in a masked image whose file
-// has no alpha of its own.
-bool ReadPicture(const std::string& path, int flags, int& w, int& h, std::vector<uint8_t>& rgba) {
+// A file's bytes, shared with the images already holding the same bytes.
+std::shared_ptr<const std::string> ReadBytes(const std::string& path) {
   std::string bytes;
-  bool hasAlpha = false;
   if (!PlatReadFile(path, bytes)) {
     PlatLog("\tImage not found : " + path);
-    return false;
+    return nullptr;
   }
+  std::shared_ptr<const std::string> held = fileBytes[path].lock();
+  if (held && *held == bytes) return held;
+  held = std::make_shared<const std::string>(std::move(bytes));
+  fileBytes[path] = held;
+  return held;
+}
+
+// PNG bytes as RGBA; black becomes transparent in a masked image whose file
+// has no alpha of its own.
+bool Decode(const std::string& bytes, const std::string& path, int flags, int& w, int& h,
+            std::vector<uint8_t>& rgba) {
+  bool hasAlpha = false;
   if (!PngDecode(bytes, w, h, rgba, hasAlpha)) {
     PlatLog("\tImage could not be read : " + path);
     return false;
@@ -61,6 +85,45 @@ bool ReadPicture(const std::string& path, int flags, int& w, int& h, std::vector
       if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
   }
   return true;
+}
+
+// Cuts frames out of a decoded sheet into the image's frames.
+void CutFrames(Image& im, const std::vector<uint8_t>& sheet, int w) {
+  const int cols = w / im.w;
+  for (size_t f = 0; f < im.frames.size(); f++) {
+    const int cell = im.source.first + static_cast<int>(f), cx = (cell % cols) * im.w,
+              cy = (cell / cols) * im.h;
+    std::vector<uint8_t>& px = im.frames[f].rgba;
+    px.resize(static_cast<size_t>(im.w) * im.h * 4);
+    for (int y = 0; y < im.h; y++) {
+      const uint8_t* src = sheet.data() + (static_cast<size_t>(cy + y) * w + cx) * 4;
+      std::copy(src, src + im.w * 4, px.begin() + static_cast<size_t>(y) * im.w * 4);
+    }
+  }
+}
+
+// Makes the textures of every frame of a loaded image from its file's bytes,
+// then lets the pixels go.
+void MakeTextures(Image& im) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> sheet;
+  if (!Decode(*im.source.png, im.source.path, im.flags, w, h, sheet)) return;
+  CutFrames(im, sheet, w);
+  sheet = std::vector<uint8_t>();
+  const bool filtered = (im.flags & PLAT_IMG_FILTERED) != 0;
+  for (Frame& f : im.frames) {
+    VidTextureFor(f.tex, f.rgba, im.w, im.h, filtered);
+    f.rgba = std::vector<uint8_t>();
+  }
+}
+
+// Gives a loaded image pixels of its own, to be grabbed into.
+void KeepPixels(Image& im) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> sheet;
+  if (!Decode(*im.source.png, im.source.path, im.flags, w, h, sheet)) return;
+  CutFrames(im, sheet, w);
+  im.source.png = nullptr;
 }
 
 }  // namespace
@@ -74,7 +137,8 @@ int PlatLoadImage(const std::string& path, int flags) {
 int PlatLoadAnimImage(const std::string& path, int cellW, int cellH, int first, int count, int flags) {
   int w = 0, h = 0;
   std::vector<uint8_t> sheet;
-  if (!ReadPicture(path, flags, w, h, sheet)) return 0;
+  std::shared_ptr<const std::string> png = ReadBytes(path);
+  if (!png || !Decode(*png, path, flags, w, h, sheet)) return 0;
   if (cellW <= 0 || cellH <= 0) {  // one image: the whole picture
     cellW = w;
     cellH = h;
@@ -89,14 +153,12 @@ int PlatLoadAnimImage(const std::string& path, int cellW, int cellH, int first, 
   im->h = cellH;
   im->flags = flags;
   im->frames.resize(count);
-  for (int f = 0; f < count; f++) {
-    const int cell = first + f, cx = (cell % cols) * cellW, cy = (cell / cols) * cellH;
-    std::vector<uint8_t>& px = im->frames[f].rgba;
-    px.resize(static_cast<size_t>(cellW) * cellH * 4);
-    for (int y = 0; y < cellH; y++) {
-      const uint8_t* src = sheet.data() + (static_cast<size_t>(cy + y) * w + cx) * 4;
-      std::copy(src, src + cellW * 4, px.begin() + static_cast<size_t>(y) * cellW * 4);
-    }
+  im->source = {png, path, cellW, cellH, first};
+  // Images that can be grabbed into keep their pixels; the others decode
+  // again when they need textures.
+  if (flags & PLAT_IMG_DYNAMIC) {
+    CutFrames(*im, sheet, w);
+    im->source.png = nullptr;
   }
   return Register(std::move(im));
 }
@@ -148,9 +210,11 @@ void PlatMidHandleImage(int img) {
 
 void PlatDrawImage(int img, float x, float y, int frame) {
   Image* im = Find(img);
-  if (!im || frame < 0 || frame >= static_cast<int>(im->frames.size())) return;
+  if (!im || frame < 0 || frame >= static_cast<int>(im->frames.size()) || !VidRenderer()) return;
   Frame& f = im->frames[frame];
-  SDL_Texture* tex = VidTextureFor(f.tex, f.rgba, im->w, im->h, (im->flags & PLAT_IMG_FILTERED) != 0);
+  if (im->source.png && !VidTextureReady(f.tex)) MakeTextures(*im);
+  SDL_Texture* tex = VidTextureReady(f.tex) ? f.tex.tex
+                     : VidTextureFor(f.tex, f.rgba, im->w, im->h, (im->flags & PLAT_IMG_FILTERED) != 0);
   if (!tex) return;
   VidDrawQuads(tex, {{-im->hx, -im->hy, im->w - im->hx, im->h - im->hy, 0, 0, 1, 1}}, x, y);
 }
@@ -160,7 +224,9 @@ void PlatGrabImage(int img, int x, int y, int frame) {
   if (!im || frame < 0 || frame >= static_cast<int>(im->frames.size())) return;
   std::vector<uint32_t> argb(static_cast<size_t>(im->w) * im->h);
   if (!VidReadPixels(x, y, im->w, im->h, argb.data())) return;
+  if (im->source.png) KeepPixels(*im);
   Frame& f = im->frames[frame];
+  if (f.rgba.size() != argb.size() * 4) return;
   for (size_t i = 0; i < argb.size(); i++) {
     const uint32_t p = argb[i];
     f.rgba[i * 4] = static_cast<uint8_t>(p >> 16);

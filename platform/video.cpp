@@ -269,6 +269,10 @@ float PlatGetRotation() { return st.rotation; }
 
 SDL_Renderer* VidRenderer() { return renderer; }
 
+bool VidTextureReady(const VidTexture& t) {
+  return renderer && t.tex && t.generation == generation && !t.dirty;
+}
+
 SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int w, int h,
                            bool filtered) {
   if (!renderer || w <= 0 || h <= 0) return nullptr;

@@ -168,5 +168,6 @@ bool PlatTextInk(const std::string& txt, int& x0, int& y0, int& x1, int& y1);
 void PlatDrawText(const std::string& txt, float x, float y);
 
 // ---- Memory ------------------------------------------------------------
-// Bytes held by images, fonts and pixel maps.
+// Bytes held by images and pixel maps (a font's atlas is made when it is
+// first drawn and is not counted).
 int64_t PlatMemoryInUse();

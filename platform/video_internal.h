@@ -22,6 +22,9 @@ struct VidTexture {
 SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int w, int h,
                            bool filtered);
 void VidReleaseTexture(VidTexture& t);
+// Whether the texture is made for the open renderer and up to date, so the
+// pixels need not be at hand to draw it.
+bool VidTextureReady(const VidTexture& t);
 
 // One textured quad in local units: corners (x0, y0)-(x1, y1) before the
 // scale and rotation, texture coordinates (u0, v0)-(u1, v1).
