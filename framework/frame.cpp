@@ -117,6 +117,9 @@ int32_t fps(int32_t /*rate*/, int32_t /*flag*/, int32_t pointer) {
   mh1 = PlatMouseHit(1);
   mh2 = PlatMouseHit(2);
 
+  // The frame's drawing is carried out before the wait, so that the flip
+  // after it is short and the wait alone sets the pace.
+  PlatFinishDrawing();
   PaceWait();
   RunHook(Hooks.PlayMusic);
   DrawComments();

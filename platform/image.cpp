@@ -16,6 +16,7 @@ namespace {
 struct Frame {
   std::vector<uint8_t> rgba;
   VidTexture tex;
+  bool opaque = false;  // loaded with every pixel's alpha 255
 };
 
 // Where a loaded image's pixels come from: the PNG file's bytes and the
@@ -99,6 +100,9 @@ void CutFrames(Image& im, const std::vector<uint8_t>& sheet, int w) {
       const uint8_t* src = sheet.data() + (static_cast<size_t>(cy + y) * w + cx) * 4;
       std::copy(src, src + im.w * 4, px.begin() + static_cast<size_t>(y) * im.w * 4);
     }
+    bool opaque = true;
+    for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+    im.frames[f].opaque = opaque;
   }
 }
 
@@ -216,7 +220,8 @@ void PlatDrawImage(int img, float x, float y, int frame) {
   SDL_Texture* tex = VidTextureReady(f.tex) ? f.tex.tex
                      : VidTextureFor(f.tex, f.rgba, im->w, im->h, (im->flags & PLAT_IMG_FILTERED) != 0);
   if (!tex) return;
-  VidDrawQuads(tex, {{-im->hx, -im->hy, im->w - im->hx, im->h - im->hy, 0, 0, 1, 1}}, x, y);
+  VidDrawQuads(tex, {{-im->hx, -im->hy, im->w - im->hx, im->h - im->hy, 0, 0, 1, 1}}, x, y,
+               f.opaque && im->source.png);
 }
 
 void PlatGrabImage(int img, int x, int y, int frame) {

@@ -210,6 +210,21 @@ void PlatFlip(int sync) {
   SDL_RenderPresent(renderer);
 }
 
+void PlatFinishDrawing() {
+  if (!renderer) return;
+  SDL_RenderFlush(renderer);
+  if (softwareRenderer) return;  // software draws as it goes
+  // The accelerated renderer's driver draws when it is told to finish.
+  using GlFinish = void (*)();
+  static GlFinish finish = nullptr;
+  static int finishFor = -1;
+  if (finishFor != generation) {
+    finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+    finishFor = generation;
+  }
+  if (finish) finish();
+}
+
 // ---- Pointer -------------------------------------------------------------
 
 void PlatShowPointer() {
@@ -343,7 +358,7 @@ int Pieces(const VidQuad& q) {
 
 }  // namespace
 
-void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay) {
+void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay, bool opaque) {
   if (!renderer || quads.empty()) return;
   const bool filled = tex == nullptr;
   if (filled) tex = WhiteTexture();
@@ -402,12 +417,15 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
     }
   }
   if (idx.empty()) return;
-  // An opaque fill blends to its own colour, so it is drawn as a plain fill
-  // without blending: the same pixels and much cheaper in software. Every
-  // other fill goes through the white texel, which honours each blend mode.
-  const int mode = filled && alpha == 255 && st.blend == PLAT_BLEND_ALPHA ? PLAT_BLEND_SOLID : st.blend;
+  // An opaque fill or picture blends to its own colour, so it is drawn as a
+  // plain copy without blending: the same pixels and much cheaper. Other
+  // fills are drawn untextured with the accelerated renderer, and through
+  // the white texel in software, where SDL's untextured triangles do not
+  // blend the same way.
+  const bool covers = (filled || opaque) && alpha == 255 && st.blend == PLAT_BLEND_ALPHA;
+  const int mode = covers ? PLAT_BLEND_SOLID : st.blend;
+  if (filled && (mode == PLAT_BLEND_SOLID || !softwareRenderer)) tex = nullptr;
   if (filled && mode == PLAT_BLEND_SOLID) {
-    tex = nullptr;
     for (SDL_Vertex& v : verts) v.color.a = 255;  // solid: alpha plays no part
   }
   if (!VidLayerRecord(tex, filled, mode, verts, idx)) VidSubmit(tex, filled, mode, verts, idx);
@@ -460,7 +478,7 @@ void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Ve
   if (tex) {
     SDL_SetTextureBlendMode(tex, SdlBlend(mode));
   } else {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
   }
   SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                      static_cast<int>(idx.size()));

@@ -55,6 +55,9 @@ void PlatCls();
 // Presents the back buffer: sync 0 does not wait for the vertical blank,
 // -1 uses the platform's default synchronisation.
 void PlatFlip(int sync);
+// Has the drawing made so far carried out now rather than at the next
+// PlatFlip, so that the flip after a wait only shows the finished picture.
+void PlatFinishDrawing();
 
 // ---- System pointer ----------------------------------------------------
 void PlatShowPointer();

@@ -32,8 +32,12 @@ struct VidQuad {
   float x0, y0, x1, y1, u0, v0, u1, v1;
 };
 // Draws quads of one texture (null: untextured) anchored at the virtual point
-// (ax, ay) with the current colour, alpha, blend, scale and rotation.
-void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay);
+// (ax, ay) with the current colour, alpha, blend, scale and rotation. An
+// opaque texture (every texel's alpha 255) drawn at alpha 1 with alpha
+// blending covers what lies below exactly as a plain copy does, and is drawn
+// as one.
+void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay,
+                  bool opaque = false);
 
 // The open window, whether it draws in software, and a number that changes
 // with every new renderer (its textures go with it).
