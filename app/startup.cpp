@@ -165,6 +165,8 @@ int32_t StartupSettings() {
   return fp;
 }
 
+int32_t SetupStarted = 0;
+
 void StartupClose() {
   Debug("");
   Debug("\tRequested Resolution : " + std::to_string(Options[5]) + "x" + std::to_string(Options[6]));
@@ -174,6 +176,7 @@ void StartupClose() {
   Debug("");
   PlatChangeDir(GameFolder());
   const int32_t started = MMillisecs();
+  SetupStarted = started;
   ChangeRes();
   MouseInput = 0;
   AvailablePlayers = 4;

@@ -35,6 +35,8 @@ int32_t StartupSettings();
 // state, then the wait until 2.5 seconds have passed since the display
 // set-up began.
 void StartupClose();
+// The clock when the display set-up began (0 before it).
+extern int32_t SetupStarted;
 // Sleeps until at least 2500 ms have passed since the clock read `started`.
 void WaitForLoading(int32_t started);
 

@@ -364,6 +364,8 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
   if (filled) tex = WhiteTexture();
   if (!tex) return;
   const Uint8 alpha = static_cast<Uint8>(st.alpha * 255.0f + 0.5f);
+  // Blended or added at alpha 0, a draw leaves every pixel as it was.
+  if (alpha == 0 && (st.blend == PLAT_BLEND_ALPHA || st.blend == PLAT_BLEND_ADD)) return;
   const SDL_Color col{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b), alpha};
   // Reused from call to call: a frame may draw thousands of sprites.
   static std::vector<SDL_Vertex> verts;

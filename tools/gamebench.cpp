@@ -28,7 +28,9 @@
 #include "app/title.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
+#include "framework/helpers.h"
 #include "framework/state.h"
+#include "framework/wrap.h"
 #include "game/game.h"
 #include "game/level.h"
 #include "platform/backend.h"
@@ -50,7 +52,7 @@ constexpr double FrameBudgetMs = 1000.0 / 30.0;
 using Clock = std::chrono::steady_clock;
 
 double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-double MsSince(Clock::time_point t) {
+double MsAfter(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
@@ -109,10 +111,12 @@ int main(int argc, char** argv) {
 
   const Clock::time_point setUp = Clock::now();
   RunStartup();
+  const int32_t setUpMs = MsSince(MMillisecs(), SetupStarted);
   TitleResetState();
   TitleEnter();
   TitleFrame();
-  const double firstTitleMs = MsSince(setUp);
+  const double firstTitleMs = MsAfter(setUp);
+  const int32_t firstTitleSetUpMs = MsSince(MMillisecs(), SetupStarted);
   for (int i = 1; i < WarmUp; i++) TitleFrame();
   double cpu0 = CpuMs();
   for (int i = 0; i < TitleFrames; i++) TitleFrame();
@@ -131,13 +135,16 @@ int main(int argc, char** argv) {
     PlatFlip(0);
   }
   const double gameCpu = (CpuMs() - cpu0) / Frames;
-  const double gameWall = MsSince(wall0) / Frames;
+  const double gameWall = MsAfter(wall0) / Frames;
 
   std::printf("renderer        : %s\n", software ? "software (offscreen)" : "accelerated (display)");
   std::printf("virtual screen  : %d x %d, display %d x %d\n", VScrw, VScrh, PlatDisplayWidth(),
               PlatDisplayHeight());
   std::printf("run folder      : private copy in %s\n", folder.c_str());
-  if (!software) std::printf("set-up to title : %.0f ms to the first title frame\n", firstTitleMs);
+  if (!software)
+    std::printf("set-up to title : %d ms from the display set-up (%.0f ms from the start-up) to the first title frame\n",
+                firstTitleSetUpMs, firstTitleMs);
+  if (!software) std::printf("                  (the set-up and its wait ended after %d ms)\n", setUpMs);
   Report("title frame", titleCpu);
   Report("game frame", gameCpu);
   std::printf("%-22s: %.3f ms wall (%d frames of a level of %d obstacles)\n", "game frame", gameWall,
@@ -149,7 +156,7 @@ int main(int argc, char** argv) {
     FrameObserver = NotePresent;
     lastPresent = Clock::now();
     const Clock::time_point start = Clock::now();
-    while (MsSince(start) < paceSeconds * 1000.0) GameFrame();
+    while (MsAfter(start) < paceSeconds * 1000.0) GameFrame();
     FrameObserver = nullptr;
     intervals.erase(intervals.begin());  // from the set-up, not a frame
     std::printf("paced play      : %zu frames in %.0f s: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
