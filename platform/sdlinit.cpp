@@ -1,7 +1,6 @@
 #include "platform/sdlinit.h"
 
 #include <SDL.h>
-#include <malloc.h>
 
 #include "platform/backend.h"
 #include "platform/log.h"
@@ -10,10 +9,6 @@ bool PlatSdlInit(int parts) {
   static bool hintsSet = false;
   if (!hintsSet) {
     hintsSet = true;
-    // Large blocks (decoded pictures, glyph atlases, the renderer's buffers)
-    // are mapped on their own and go back to the system when freed, instead
-    // of staying in the heap after a large block was once freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     if (PlatHeadless()) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

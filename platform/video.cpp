@@ -3,6 +3,8 @@
 // playing and the software renderer on the offscreen driver in tests.
 #include "platform/video.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -420,10 +422,10 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
   }
   if (idx.empty()) return;
   // An opaque fill or picture blends to its own colour, so it is drawn as a
-  // plain copy without blending: the same pixels and much cheaper. Other
-  // fills are drawn untextured with the accelerated renderer, and through
-  // the white texel in software, where SDL's untextured triangles do not
-  // blend the same way.
+  // plain copy without blending: the same pixels and cheaper. Other fills
+  // are drawn untextured with the accelerated renderer, and through the
+  // white texel in software, where SDL's untextured triangles do not blend
+  // the same way.
   const bool covers = (filled || opaque) && alpha == 255 && st.blend == PLAT_BLEND_ALPHA;
   const int mode = covers ? PLAT_BLEND_SOLID : st.blend;
   if (filled && (mode == PLAT_BLEND_SOLID || !softwareRenderer)) tex = nullptr;
@@ -502,6 +504,7 @@ bool VidReadPixels(int x, int y, int w, int h, uint32_t* out) {
 
 void VidCountBytes(int64_t delta) { bytesHeld += delta; }
 int64_t PlatMemoryInUse() { return bytesHeld; }
+void PlatTrimMemory() { malloc_trim(0); }
 
 // ---- Primitives ----------------------------------------------------------
 
