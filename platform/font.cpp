@@ -17,7 +17,21 @@
 
 namespace {
 
+// A box grown to hold the boxes added to it.
+struct InkBox {
+  bool any = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void Add(int ax0, int ay0, int ax1, int ay1) {
+    x0 = any ? std::min(x0, ax0) : ax0;
+    y0 = any ? std::min(y0, ay0) : ay0;
+    x1 = any ? std::max(x1, ax1) : ax1;
+    y1 = any ? std::max(y1, ay1) : ay1;
+    any = true;
+  }
+};
+
 struct Glyph {
+  InkBox ink;  // its pixels of at least half coverage, relative to its bitmap
   int advance = 0;
   int left = 0, top = 0, w = 0, h = 0;  // bitmap placement below the line top
   int ax = 0, ay = 0;                   // place in the atlas
@@ -33,6 +47,7 @@ struct FontData {
   // no file: the built-in font.
   std::shared_ptr<const std::string> file;
   int pixelSize = 0;
+  bool inked = false;  // the glyphs' ink boxes are known
 };
 
 std::map<int, std::unique_ptr<FontData>> fonts;
@@ -157,7 +172,7 @@ bool Measure(FontData& f) {
   f.height = Round26(face->size->metrics.height);
   for (int c = 0; c < 256; c++) {
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) != 0) continue;
     f.glyphs[c].advance = Round26(face->glyph->advance.x);
   }
   FT_Done_Face(face);
@@ -198,10 +213,23 @@ std::vector<uint8_t> FaceAtlas(FontData& f) {
 }
 
 // The font's texture, made from a fresh atlas when the display has none.
+// The atlas's coverage, made afresh; the glyphs' ink boxes come with it.
+std::vector<uint8_t> Atlas(FontData& f) {
+  std::vector<uint8_t> cover = f.file ? FaceAtlas(f) : BuiltinAtlas(f);
+  for (Glyph& g : f.glyphs) {
+    g.ink = InkBox{};
+    for (int y = 0; y < g.h; y++)
+      for (int x = 0; x < g.w; x++)
+        if (cover[static_cast<size_t>(g.ay + y) * f.atlasW + g.ax + x] >= 128) g.ink.Add(x, y, x + 1, y + 1);
+  }
+  f.inked = true;
+  return cover;
+}
+
 SDL_Texture* FontTexture(FontData& f) {
   if (VidTextureReady(f.tex)) return f.tex.tex;
   if (!VidRenderer()) return nullptr;
-  const std::vector<uint8_t> cover = f.file ? FaceAtlas(f) : BuiltinAtlas(f);
+  const std::vector<uint8_t> cover = Atlas(f);
   // White, with the coverage in alpha.
   std::vector<uint8_t> rgba(cover.size() * 4, 255);
   for (size_t i = 0; i < cover.size(); i++) rgba[i * 4 + 3] = cover[i];
@@ -251,38 +279,14 @@ int PlatTextWidth(const std::string& txt) {
 
 int PlatFontHeight() { return Current().height; }
 
-namespace {
-// A box grown to hold the boxes added to it.
-struct InkBox {
-  bool any = false;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  void Add(int ax0, int ay0, int ax1, int ay1) {
-    x0 = any ? std::min(x0, ax0) : ax0;
-    y0 = any ? std::min(y0, ay0) : ay0;
-    x1 = any ? std::max(x1, ax1) : ax1;
-    y1 = any ? std::max(y1, ay1) : ay1;
-    any = true;
-  }
-};
-
-// The box of a glyph's pixels of at least half coverage, relative to its
-// bitmap.
-InkBox GlyphInk(const FontData& f, const Glyph& g) {
-  InkBox box;
-  for (int y = 0; y < g.h; y++)
-    for (int x = 0; x < g.w; x++)
-      if (f.rgba[(static_cast<size_t>(g.ay + y) * f.atlasW + g.ax + x) * 4 + 3] >= 128) box.Add(x, y, x + 1, y + 1);
-  return box;
-}
-}  // namespace
-
 bool PlatTextInk(const std::string& txt, int& x0, int& y0, int& x1, int& y1) {
-  const FontData& f = Current();
+  FontData& f = Current();
+  if (!f.inked) Atlas(f);  // rasterised to be measured, not kept
   InkBox box;
   int pen = 0;
   for (unsigned char c : txt) {
     const Glyph& g = f.glyphs[c];
-    const InkBox ink = GlyphInk(f, g);
+    const InkBox& ink = g.ink;
     const int dx = pen + g.left;
     if (ink.any) box.Add(ink.x0 + dx, ink.y0 + g.top, ink.x1 + dx, ink.y1 + g.top);
     pen += g.advance;
