@@ -8,14 +8,15 @@
 //   end-of-frame service), the median and 99th percentile of the time from
 //   one present to the next, then resident memory again.
 //
-//   gamebench [--software] [--pace S]
+//   gamebench [--software] [--pace S] [--shot FILE]
 //
 // Without --software it runs on the real display with the accelerated
 // renderer (under Xvfb or on a desktop); --software uses the offscreen
 // software renderer and the fake clock, so the start-up and pacing figures
 // mean nothing there. It runs on a private copy of the run folder beside the
 // program and reports the load average, as the figures depend on it. Not a
-// test: it only reports.
+// test: it only reports. --shot saves the last measured game frame as a PNG
+// file, to compare what two builds draw.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "game/game.h"
 #include "game/level.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/video.h"
 #include "tools/benchrun.h"
 
@@ -94,18 +96,22 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   bool software = false;
   double paceSeconds = 0;
+  std::string shot;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
     if (a == "--software") {
       software = true;
     } else if (a == "--pace" && i + 1 < argc) {
       paceSeconds = std::atof(argv[++i]);
+    } else if (a == "--shot" && i + 1 < argc) {
+      shot = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: gamebench [--software] [--pace SECONDS]\n");
+      std::fprintf(stderr, "usage: gamebench [--software] [--pace SECONDS] [--shot FILE]\n");
       return 2;
     }
   }
   PlatUseHeadless(software);
+  if (!shot.empty() && shot[0] != '/') shot = PlatCurrentDir() + shot;
   const std::string folder = bench::EnterPrivateRunFolder();
   std::printf("load average    : %s (at start)\n", bench::LoadAverage().c_str());
 
@@ -132,6 +138,11 @@ int main(int argc, char** argv) {
   const Clock::time_point wall0 = Clock::now();
   for (int i = 0; i < Frames; i++) {
     GameFrameBody();
+    if (i == Frames - 1 && !shot.empty()) {
+      const int pm = PlatGrabPixmap(0, 0, PlatDisplayWidth(), PlatDisplayHeight());
+      PlatSavePixmapPNG(pm, shot);
+      PlatFreePixmap(pm);
+    }
     PlatFlip(0);
   }
   const double gameCpu = (CpuMs() - cpu0) / Frames;
