@@ -123,7 +123,5 @@ int32_t ChangeRes() {
   RunHook(Hooks.LoadGame);
   Debug(kSeparator);
   PlatDeleteFile(kCrashMarker);
-  // Loading decoded every picture once to check it: that memory goes back.
-  PlatTrimMemory();
   return 0;
 }

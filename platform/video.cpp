@@ -3,8 +3,6 @@
 // playing and the software renderer on the offscreen driver in tests.
 #include "platform/video.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -358,6 +356,14 @@ int Pieces(const VidQuad& q) {
   return static_cast<int>(std::min(64.0f, std::ceil(hi / (lo * 2))));
 }
 
+// SDL's software renderer reads far outside the texture for a large turned
+// picture, so such a picture is drawn in pieces of at most this many window
+// pixels a side.
+constexpr float kLargestTurnedPiece = 512;
+int Cuts(float localSize, float scale, float toWindow) {
+  return static_cast<int>(std::ceil(std::fabs(localSize * scale) * toWindow / kLargestTurnedPiece));
+}
+
 }  // namespace
 
 void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay, bool opaque) {
@@ -396,17 +402,32 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
     return x1 < -1 || y1 < -1 || x0 > right || y0 > bottom;
   };
   for (const VidQuad& q : quads) {
-    const int n = Pieces(q);
     const bool alongX = std::fabs((q.x1 - q.x0) * st.sx) >= std::fabs((q.y1 - q.y0) * st.sy);
-    for (int i = 0; i < n; i++) {
+    int n = Pieces(q), m = 1;  // pieces along the longer side, and across it
+    if (softwareRenderer && !filled && std::fmod(std::fabs(st.rotation), 90.0f) != 0) {
+      const int cx = Cuts(q.x1 - q.x0, st.sx, tf.kx), cy = Cuts(q.y1 - q.y0, st.sy, tf.ky);
+      n = std::max(n, alongX ? cx : cy);
+      m = std::max(1, alongX ? cy : cx);
+    }
+    for (int k = 0; k < n * m; k++) {
+      const int i = k % n, j = k / n;
       const float a = static_cast<float>(i) / n, b = static_cast<float>(i + 1) / n;
+      const float c = static_cast<float>(j) / m, d = static_cast<float>(j + 1) / m;
       VidQuad p = q;
       if (alongX) {
         p.x0 = q.x0 + (q.x1 - q.x0) * a, p.x1 = q.x0 + (q.x1 - q.x0) * b;
         p.u0 = q.u0 + (q.u1 - q.u0) * a, p.u1 = q.u0 + (q.u1 - q.u0) * b;
+        if (m > 1) {
+          p.y0 = q.y0 + (q.y1 - q.y0) * c, p.y1 = q.y0 + (q.y1 - q.y0) * d;
+          p.v0 = q.v0 + (q.v1 - q.v0) * c, p.v1 = q.v0 + (q.v1 - q.v0) * d;
+        }
       } else {
         p.y0 = q.y0 + (q.y1 - q.y0) * a, p.y1 = q.y0 + (q.y1 - q.y0) * b;
         p.v0 = q.v0 + (q.v1 - q.v0) * a, p.v1 = q.v0 + (q.v1 - q.v0) * b;
+        if (m > 1) {
+          p.x0 = q.x0 + (q.x1 - q.x0) * c, p.x1 = q.x0 + (q.x1 - q.x0) * d;
+          p.u0 = q.u0 + (q.u1 - q.u0) * c, p.u1 = q.u0 + (q.u1 - q.u0) * d;
+        }
       }
       const int base = static_cast<int>(verts.size());
       corner(p.x0, p.y0, p.u0, p.v0);
@@ -504,7 +525,6 @@ bool VidReadPixels(int x, int y, int w, int h, uint32_t* out) {
 
 void VidCountBytes(int64_t delta) { bytesHeld += delta; }
 int64_t PlatMemoryInUse() { return bytesHeld; }
-void PlatTrimMemory() { malloc_trim(0); }
 
 // ---- Primitives ----------------------------------------------------------
 

@@ -174,5 +174,3 @@ void PlatDrawText(const std::string& txt, float x, float y);
 // Bytes held by images and pixel maps (a font's atlas is made when it is
 // first drawn and is not counted).
 int64_t PlatMemoryInUse();
-// Hands memory freed so far (the pictures a load decoded) back to the system.
-void PlatTrimMemory();
