@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/keptfiles.h"
 #include "framework/debuglog.h"
 #include "framework/state.h"
 #include "framework/tables.h"
@@ -19,6 +20,7 @@ namespace {
 class IniTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ForgetKeptFiles();
     for (int32_t& v : Options) v = 0;
     for (int32_t& v : KeyV) v = 0;
     SetControlAndSettingsDefaults();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/keptfiles.h"
 #include "framework/debuglog.h"
 #include "framework/textentry.h"
 #include "platform/files.h"
@@ -19,6 +20,7 @@ namespace {
 class ScoreFile : public ::testing::Test {
  protected:
   void SetUp() override {
+    ForgetKeptFiles();
     GetUniqueKey();
     Highscores.clear();
     ForgetScoresLoaded();
