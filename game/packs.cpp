@@ -6,6 +6,7 @@
 #include "framework/debuglog.h"
 #include "framework/feed.h"
 #include "framework/helpers.h"
+#include "framework/keptfiles.h"
 #include "framework/state.h"
 #include "game/level.h"
 #include "platform/files.h"
@@ -133,15 +134,21 @@ int32_t Temporise(const std::string& pack) {
   unsavedLevels.clear();
   workingCopyOf.clear();
   std::string bytes;
-  if (ReadSource(PackPath(pack), bytes, "Working copy") &&
-      WriteDest(PackPath(WorkingPackName), CopyLines(bytes), "Working copy"))
-    workingCopyOf = pack;
+  const PlatReadResult read = PlatReadOwnFile(PackPath(pack), bytes);
+  if (read != PLAT_READ_OK) {
+    const std::string why = PlatLastFileError();
+    Debug("Working copy: cannot read " + PackPath(pack) + " (" + why + ")");
+    if (read == PLAT_READ_FAILED) KeepFile(pack + ".txt", why);
+    return 0;
+  }
+  if (WriteDest(PackPath(WorkingPackName), CopyLines(bytes), "Working copy")) workingCopyOf = pack;
   return 0;
 }
 
 bool WorkingCopyOf(const std::string& pack) { return !workingCopyOf.empty() && workingCopyOf == pack; }
 
 int32_t Rockerise(const std::string& pack) {
+  if (SaveSkipped(pack + ".txt")) return 0;
   if (!WorkingCopyOf(pack)) {
     Debug("Pack save: the working copy was not made from " + pack + " in this run; " + PackPath(pack) +
           " is left as it is");

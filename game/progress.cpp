@@ -7,10 +7,6 @@
 
 const std::string ProgressFile = "divuza.dat";
 
-namespace {
-bool writeFailureLogged = false;
-}
-
 void ReadProgress() {
   upto = 1;
   std::string bytes;
@@ -29,8 +25,7 @@ void ProgressStep(int32_t world) {
   if (SaveSkipped(ProgressFile)) return;
   std::string bytes;
   PlatAppendInt(bytes, world);
-  if (!PlatAtomicWrite(ProgressFile, bytes) && !writeFailureLogged) {
+  // Each new world tries once, so a failure is logged once per world.
+  if (!PlatAtomicWrite(ProgressFile, bytes))
     Debug("Progress: cannot write " + ProgressFile + " (" + PlatLastFileError() + ")");
-    writeFailureLogged = true;
-  }
 }

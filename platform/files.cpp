@@ -138,6 +138,7 @@ PlatReadResult PlatReadOwnFile(const std::string& path, std::string& out) {
   std::string p = PlatNormalisePath(path);
   struct stat st;
   if (stat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    NoteError("cannot read", p);
     out.clear();
     return PLAT_READ_MISSING;
   }
