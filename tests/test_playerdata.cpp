@@ -249,6 +249,19 @@ TEST_F(PlayerData, NoGameStartsWithoutAFreshWorkingCopy) {
   EXPECT_EQ(ReadAll("../../Levels/WIP.txt"), "built-in pack\r\n");
 }
 
+// A working copy left by an earlier run (the built-in pack of the last game,
+// say) is not the player's pack: leaving the editor never copies it over.
+TEST_F(PlayerData, AStaleWorkingCopyIsNeverCopiedBack) {
+  WriteAll("../../Levels/My Levels.txt", "my own levels\r\n");
+  WriteAll("../../Levels/WIP.txt", "built-in pack\r\n");
+  Rockerise(PlayerPackName);
+  EXPECT_EQ(ReadAll("../../Levels/My Levels.txt"), "my own levels\r\n");
+  EXPECT_NE(Log().find("Pack save: the working copy was not made from My Levels"), std::string::npos);
+  Temporise(GameName1);  // a game's copy is not the player's pack either
+  Rockerise(PlayerPackName);
+  EXPECT_EQ(ReadAll("../../Levels/My Levels.txt"), "my own levels\r\n");
+}
+
 // The run folder must hold Files/, Files/Common/ and the game folder: without
 // one the start-up ends at once, says so on stderr (and in Files/Debug.txt
 // when Files/ is there) and writes nothing else.

@@ -1,5 +1,5 @@
 // The progress file reader.
-#include "app/globals.h"
+#include "framework/state.h"
 #include "framework/keptfiles.h"
 #include "fuzz/fuzzutil.h"
 #include "game/progress.h"

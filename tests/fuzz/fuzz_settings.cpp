@@ -3,7 +3,7 @@
 #include "fuzz/fuzzutil.h"
 #include "platform/files.h"
 #include "settings/inifile.h"
-#include "settings/tables.h"
+#include "framework/tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/globals.h"
+#include "framework/state.h"
 #include "app/mainprogram.h"
 #include "framework/frame.h"
 #include "game/game.h"
@@ -24,7 +24,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "settings/tables.h"
+#include "framework/tables.h"
 
 namespace fs = std::filesystem;
 
