@@ -148,7 +148,7 @@ int32_t Temporise(const std::string& pack) {
 bool WorkingCopyOf(const std::string& pack) { return !workingCopyOf.empty() && workingCopyOf == pack; }
 
 int32_t Rockerise(const std::string& pack) {
-  if (SaveSkipped(pack + ".txt")) return 0;
+  if (SaveSkipped(pack + ".txt")) return -1;
   if (!WorkingCopyOf(pack)) {
     Debug("Pack save: the working copy was not made from " + pack + " in this run; " + PackPath(pack) +
           " is left as it is");

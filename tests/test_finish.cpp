@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/startup.h"
@@ -32,7 +33,10 @@ class Finishing : public ::testing::Test {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = ::testing::TempDir() + "pelmora-finish-" + info->name() + "/";
+    // Named after the test and the build it runs from (the death tests' fresh
+    // copies start in the same folder), so two builds' runs never meet.
+    root = ::testing::TempDir() + "pelmora-finish-" + std::to_string(std::hash<std::string>{}(PlatCurrentDir())) +
+           "-" + info->name() + "/";
     previous = PlatCurrentDir();
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root + "Files/003");

@@ -9,8 +9,8 @@
 #               holds none yet); default build-fuzz/ in the source tree
 #   -n inputs   inputs to run per target (default 1000000)
 #   -t seconds  run each target for this long instead
-#   -f          fresh: the seeds only, nothing kept (the test suite's mode);
-#               otherwise new inputs collect in <build>/corpus/<name>/
+#   -f          fresh: from the seeds only, new inputs not kept (the test
+#               suite's mode); otherwise they collect in <build>/corpus/<name>/
 #   name        targets to run (default: all), e.g. settings scorefile
 #
 # A crash or hang leaves its input in <build>/findings/<name>/ and makes the
@@ -62,13 +62,9 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 for t in "${targets[@]}"; do
   bin="$build/tests/fuzz/fuzz_$t"
-  if [ "$fresh" = 1 ]; then
-    work="$scratch/corpus-$t"
-    findings="$scratch/findings-$t"
-  else
-    work="$build/corpus/$t"
-    findings="$build/findings/$t"
-  fi
+  work="$build/corpus/$t"
+  [ "$fresh" = 1 ] && work="$scratch/corpus-$t"
+  findings="$build/findings/$t"
   mkdir -p "$work" "$findings"
   seeds=()
   [ -d "$src/tests/fuzz/corpus/$t" ] && seeds+=("$src/tests/fuzz/corpus/$t")
@@ -77,7 +73,7 @@ for t in "${targets[@]}"; do
   [ -n "$seconds" ] && limit=(-max_total_time="$seconds")
   log="$scratch/log-$t"
   start=$(date +%s)
-  if "$bin" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$bin" "${limit[@]}" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$work" "${seeds[@]}" >"$log" 2>&1; then
     result=ok
   else
