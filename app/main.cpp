@@ -3,7 +3,14 @@
 #include "app/mainprogram.h"
 #include "platform/files.h"
 
+#include <cstdio>
+
 int main() {
-  PlatChangeDir(PlatExeDir());
+  // The run folder is the executable's own, found once, here.
+  const std::string runFolder = PlatExeDir();
+  if (runFolder.empty() || !PlatChangeDir(runFolder)) {
+    std::fprintf(stderr, "Pelmora: cannot find or enter the program's own folder\n");
+    return 1;
+  }
   return MainProgram();
 }

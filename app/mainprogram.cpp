@@ -9,7 +9,7 @@ int32_t MainProgramEntered = 0;
 int MainProgram() {
   if (MainProgramEntered) return 0;
   MainProgramEntered = 1;
-  RunStartup();
+  if (!RunStartup()) return 1;
   TitleScreen();
   Finish();  // ends the process
 }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/about.h"
@@ -57,7 +58,34 @@ void StartupHooks() {
   Hooks.SettingsPanel = [] { Option(); };
   Hooks.PlayMusic = [] { QRVM_Play(); };
   Hooks.SaveEditedPack = [] { Rockerise(PlayerPackName); };
-  Hooks.SaveScores = [] { SaveScores(); };
+  // A record held through the name entry is added before the exit saves.
+  Hooks.SaveScores = [] {
+    AddHeldScoreRecord();
+    SaveScores();
+  };
+}
+
+bool StartupRunFolder() {
+  // Every file the game writes lies below the run folder: without the
+  // game's folders nothing is written at all (the log only into Files/).
+  const std::string folders[] = {"Files/", "Files/Common/", "Files/" + GameFolder()};
+  for (const std::string& folder : folders) {
+    if (PlatFileType(folder) == 2) continue;
+    const std::string note = "The game folder " + PlatCurrentDir() + folder +
+                             " is missing; the game cannot run without it, and nothing was saved.";
+    std::fprintf(stderr, "Pelmora: %s\n", note.c_str());
+    if (PlatFileType("Files/") == 2) {
+      DebugOpen("Files/Debug.txt");
+      Debug(note);
+      DebugClose();
+    }
+    return false;
+  }
+  // Saves cut short by a crash or a kill leave their temporary files; they
+  // go now, before anything is saved again.
+  for (const std::string& folder : {std::string("Files/"), "Files/" + GameFolder(), std::string("Levels/")})
+    PlatCleanTempFiles(folder);
+  return true;
 }
 
 void StartPlatform() {
@@ -193,7 +221,8 @@ void WaitForLoading(int32_t started) {
   while (MsSince(MMillisecs(), started) < kLoadingMinimum) PlatDelay(1);
 }
 
-void RunStartup() {
+bool RunStartup() {
+  if (!StartupRunFolder()) return false;
   StartupHooks();
   StartPlatform();
   StartupGameName();
@@ -209,4 +238,5 @@ void RunStartup() {
   ChooseAudioDriver(fp);
   ActivateAudioDriver();
   StartupClose();
+  return true;
 }

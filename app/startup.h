@@ -8,6 +8,12 @@
 // the game's media, the score pop-ups, the settings file and panel, the music
 // player, the editor's save at exit).
 void StartupHooks();
+// Checks that the current folder (the run folder, beside the executable)
+// holds Files/, Files/Common/ and the game's own folder. When one is missing
+// it says so on stderr and, when Files/ is there, in Files/Debug.txt, and
+// returns false; nothing else is written. Otherwise it removes the temporary
+// files that interrupted saves left in Files/, the game folder and Levels/.
+bool StartupRunFolder();
 // Brings up the platform layer (nothing in it is tested).
 void StartPlatform();
 // Builds GameName and makes it the title of every window opened from now on.
@@ -41,5 +47,6 @@ extern int32_t SetupStarted;
 void WaitForLoading(int32_t started);
 
 // Every stage above, in order, with the joystick survey, the sound tables
-// and the audio-driver choice in their places.
-void RunStartup();
+// and the audio-driver choice in their places. False (and nothing else
+// done) when the run folder check fails.
+bool RunStartup();

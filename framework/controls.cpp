@@ -142,10 +142,9 @@ int32_t GetKey() {
 std::string KeyName(int32_t code) {
   static const KeyNames names;
   if (code >= 0 && code <= 255 && names.has[code]) return names.name[code];
-  // Codes no input can produce (a hand-edited settings file) get no name,
-  // rather than the name of a joystick input they would never read as.
-  if (code < 0 || (code > 255 && code < 300) || code >= 500) return "";
-  int e = code % 50;
-  if (kElementNames[e]) return kElementNames[e];
+  // Every other code is named by its element, whatever its range; a
+  // negative code's remainder is negative and names no element.
+  const int e = code % 50;
+  if (e >= 0 && kElementNames[e]) return kElementNames[e];
   return std::to_string(e - 30);
 }

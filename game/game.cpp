@@ -49,6 +49,7 @@ int32_t genmode = 0;
 float walkStep = 0.0f;
 
 const std::string MissingPackMessage = "Cannot start a game: the level pack is missing";
+const std::string NoWorkingCopyMessage = "Cannot start: the working copy of the levels cannot be made";
 
 namespace {
 
@@ -136,13 +137,17 @@ int32_t GameSetup() {
       return -1;
     }
   }
+  if (!PrepareWorkingCopy(GameMode)) {
+    Debug(NoWorkingCopyMessage + ": " + PackPath(WorkingPackName) + " (" + PlatLastFileError() + ")");
+    AddComment(NoWorkingCopyMessage, 1);
+    return -1;
+  }
   lives = endcode = endwait = world = 0;
   walklatch = jumplatch = reload = edited = keylatch = mouselatch = genmode = 0;
   walkStep = 0.0f;
   score = 0;
   Mybadges = 0;
   for (int32_t i = 1; i <= 30; i++) MyBest[i] = 0;
-  PrepareWorkingCopy(GameMode);
   lives = 3;
   level = GameLevel * 5 - 4;
   thispack = WorkingPackName;
@@ -198,18 +203,22 @@ int32_t GameEnd() {
   GameOverScreen();
   PlatDelay(1500);
   InGame = 0;
-  GetPlayerName();
   auto rec = std::make_shared<Scores>();
   High = rec;
   rec->Score = score;
   rec->Timestamp = Timestamp("");
   rec->Badges = Mybadges;
-  rec->Name = MyName;
   for (int32_t i = 1; i <= 30; i++) rec->Best[i] = MyBest[i];
   rec->Level = GameLevel;
   rec->GameMode = GameMode;
   rec->GameFlags = GameFlags;
   rec->Quit = endcode == 99 ? 1 : 0;
+  // Held while the name is typed, so closing the window then keeps the game.
+  HoldScoreRecord(rec);
+  GetPlayerName();
+  HoldScoreRecord(nullptr);
+  rec->Timestamp = Timestamp("");
+  rec->Name = MyName;
   AddScoreRecord(rec);
   return 0;
 }

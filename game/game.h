@@ -54,3 +54,6 @@ int32_t GameEnd();
 
 // The message posted (and logged) when the built-in pack cannot be read.
 extern const std::string MissingPackMessage;
+// The message posted (and logged) when the working copy "WIP" cannot be made
+// from the pack to be played: no game starts on a stale or empty copy.
+extern const std::string NoWorkingCopyMessage;

@@ -6,6 +6,7 @@
 #include "framework/debuglog.h"
 #include "framework/feed.h"
 #include "framework/helpers.h"
+#include "framework/keptfiles.h"
 #include "framework/state.h"
 #include "game/level.h"
 #include "platform/files.h"
@@ -72,6 +73,10 @@ void ReportMissingLine(const std::string& pack, int32_t L) {
   AddComment(what + ": not saved", 1);
 }
 
+// The pack the working copy was made from in this run; "" when none was
+// made, or the last attempt failed (the file on disk may then be stale).
+std::string workingCopyOf;
+
 int32_t GroupOf(int32_t L) { return (L + 4) / 5; }
 int32_t PlaceOf(int32_t L) { return ((L - 1) % 5) + 1; }
 
@@ -127,11 +132,28 @@ std::string CopyLines(const std::string& bytes) {
 
 int32_t Temporise(const std::string& pack) {
   unsavedLevels.clear();
-  CopyPack(PackPath(pack), PackPath(WorkingPackName), "Working copy");
+  workingCopyOf.clear();
+  std::string bytes;
+  const PlatReadResult read = PlatReadOwnFile(PackPath(pack), bytes);
+  if (read != PLAT_READ_OK) {
+    const std::string why = PlatLastFileError();
+    Debug("Working copy: cannot read " + PackPath(pack) + " (" + why + ")");
+    if (read == PLAT_READ_FAILED) KeepFile(pack + ".txt", why);
+    return 0;
+  }
+  if (WriteDest(PackPath(WorkingPackName), CopyLines(bytes), "Working copy")) workingCopyOf = pack;
   return 0;
 }
 
+bool WorkingCopyOf(const std::string& pack) { return !workingCopyOf.empty() && workingCopyOf == pack; }
+
 int32_t Rockerise(const std::string& pack) {
+  if (SaveSkipped(pack + ".txt")) return -1;
+  if (!WorkingCopyOf(pack)) {
+    Debug("Pack save: the working copy was not made from " + pack + " in this run; " + PackPath(pack) +
+          " is left as it is");
+    return -1;
+  }
   return CopyPack(PackPath(WorkingPackName), PackPath(pack), "Pack save") ? 0 : -1;
 }
 
@@ -173,9 +195,13 @@ std::string PutLevels(const std::string& pack, const std::vector<std::pair<int32
 
 std::string PutLevel(const std::string& pack, int32_t L) { return PutLevels(pack, {{L, levdat}}); }
 
-void PrepareWorkingCopy(int32_t gameMode) {
+bool PrepareWorkingCopy(int32_t gameMode) {
   const std::string playerPack = PackPath(PlayerPackName);
   if (PlatFileType(playerPack) == 0) CopyPack(PackTemplatePath, playerPack, "Player pack");
   Temporise(PlayerPackName);
-  if (gameMode == 1) Temporise(GameName1);
+  const std::string played = gameMode == 1 ? GameName1 : PlayerPackName;
+  if (played != PlayerPackName) Temporise(played);
+  return WorkingCopyOf(played);
 }
+
+void ForgetWorkingCopy() { workingCopyOf.clear(); }

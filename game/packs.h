@@ -42,8 +42,13 @@ std::string CopyLines(const std::string& bytes);
 
 // Copies the pack into the working copy "WIP".
 int32_t Temporise(const std::string& pack);
-// Copies the working copy back into the pack: 0, or -1 when it could not
-// (logged; the pack is left as it was).
+// Whether the working copy was made from the pack, in full, by the last
+// Temporise of this run. A working copy left by an earlier run, or by a
+// copy that failed, is stale and belongs to no pack.
+bool WorkingCopyOf(const std::string& pack);
+// Copies the working copy back into the pack, only when it was made from
+// that pack in this run (a stale one never replaces the player's levels): 0,
+// or -1 when it did not (logged; the pack is left as it was).
 int32_t Rockerise(const std::string& pack);
 // Replaces every level line of L in the pack with one built from the first
 // 101 characters of levdat. Never adds a line: a level without one is
@@ -58,5 +63,8 @@ std::string PutLevels(const std::string& pack,
 
 // The game start's pack preparation: the player's pack from the template
 // when missing, then the working copy from the player's pack and, in play,
-// from the built-in pack.
-void PrepareWorkingCopy(int32_t gameMode);
+// from the built-in pack. False when the working copy of the pack to be
+// played could not be made.
+bool PrepareWorkingCopy(int32_t gameMode);
+// Tests: a fresh run, with no working copy made yet.
+void ForgetWorkingCopy();

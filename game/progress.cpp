@@ -1,22 +1,19 @@
 #include "game/progress.h"
 
 #include "framework/debuglog.h"
+#include "framework/keptfiles.h"
 #include "framework/state.h"
 #include "platform/files.h"
 
 const std::string ProgressFile = "divuza.dat";
 
-namespace {
-bool writeFailureLogged = false;
-}
-
 void ReadProgress() {
   upto = 1;
   std::string bytes;
   int32_t stored = 0;
-  if (PlatFileType(ProgressFile) != 0 && PlatReadFile(ProgressFile, bytes) &&
-      PlatGetInt(bytes, 0, stored))
-    upto = stored;
+  const PlatReadResult read = PlatReadOwnFile(ProgressFile, bytes);
+  if (read == PLAT_READ_FAILED) KeepFile(ProgressFile, PlatLastFileError());
+  if (read == PLAT_READ_OK && PlatGetInt(bytes, 0, stored)) upto = stored;
   if (upto < 1) upto = 1;
   if (upto > 20) upto = 20;
   GameLevel = upto;
@@ -24,11 +21,11 @@ void ReadProgress() {
 
 void ProgressStep(int32_t world) {
   if (world <= upto || GameMode != 1) return;
+  upto = world;
+  if (SaveSkipped(ProgressFile)) return;
   std::string bytes;
   PlatAppendInt(bytes, world);
-  if (!PlatAtomicWrite(ProgressFile, bytes) && !writeFailureLogged) {
+  // Each new world tries once, so a failure is logged once per world.
+  if (!PlatAtomicWrite(ProgressFile, bytes))
     Debug("Progress: cannot write " + ProgressFile + " (" + PlatLastFileError() + ")");
-    writeFailureLogged = true;
-  }
-  upto = world;
 }

@@ -16,6 +16,10 @@ bool DecodeWav(const std::string& bytes, SoundData& out) {
   Uint8* buf = nullptr;
   Uint32 len = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) return false;
+  if (len == 0 || !buf) {  // an empty data chunk: nothing to play
+    SDL_FreeWAV(buf);
+    return false;
+  }
   int channels = wav.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
   bool ok = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, channels, wav.freq) >= 0;

@@ -1,8 +1,11 @@
 #include "platform/files.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -16,6 +19,34 @@ static void NoteError(const std::string& what, const std::string& path) {
 }
 
 std::string PlatLastFileError() { return lastError; }
+
+namespace {
+// Past a file-size limit a write fails with an error instead of ending the
+// program, so a save keeps the old file. Set when the program loads.
+const bool sizeSignalIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+
+PlatFileFault fault = PLAT_FAULT_NONE;
+std::string faultPath;
+
+bool Faulty(PlatFileFault f, const std::string& path) {
+  return fault == f && path.find(faultPath) != std::string::npos;
+}
+
+// A temporary file of the atomic replace: "." + name + "." + six letters or
+// digits, as mkstemp fills them in.
+const size_t kTempTail = 6;
+bool TempName(const std::string& n) {
+  if (n.size() < kTempTail + 3 || n[0] != '.' || n[n.size() - kTempTail - 1] != '.') return false;
+  for (size_t i = n.size() - kTempTail; i < n.size(); i++)
+    if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
+  return true;
+}
+}  // namespace
+
+void PlatInjectFileFault(PlatFileFault f, const std::string& pathPart) {
+  fault = f;
+  faultPath = pathPart;
+}
 
 std::string PlatNormalisePath(const std::string& path) {
   std::string p = path;
@@ -82,6 +113,11 @@ bool PlatReadFile(const std::string& path, std::string& out) {
     return false;
   }
   FILE* f = std::fopen(p.c_str(), "rb");
+  if (f && Faulty(PLAT_FAULT_UNREADABLE, p)) {
+    std::fclose(f);
+    f = nullptr;
+    errno = EACCES;
+  }
   if (!f) {
     NoteError("cannot open", p);
     return false;
@@ -96,6 +132,19 @@ bool PlatReadFile(const std::string& path, std::string& out) {
   if (!ok) NoteError("read error in", p);
   std::fclose(f);
   return ok;
+}
+
+PlatReadResult PlatReadOwnFile(const std::string& path, std::string& out) {
+  std::string p = PlatNormalisePath(path);
+  struct stat st;
+  if (stat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    NoteError("cannot read", p);
+    out.clear();
+    return PLAT_READ_MISSING;
+  }
+  if (PlatReadFile(p, out)) return PLAT_READ_OK;
+  out.clear();
+  return PLAT_READ_FAILED;
 }
 
 std::vector<std::string> PlatSplitLines(const std::string& bytes) {
@@ -137,6 +186,52 @@ bool PlatGetInt(const std::string& bytes, size_t offset, int32_t& v) {
   return true;
 }
 
+namespace {
+// Writes all bytes; a write that makes no progress is a failure (never a
+// loop), as is one that the fault injection stalls or fills up.
+bool WriteFully(int fd, const std::string& bytes, const std::string& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    size_t want = bytes.size() - done;
+    if (Faulty(PLAT_FAULT_DISK_FULL, path)) {
+      errno = ENOSPC;
+      return false;
+    }
+    if (Faulty(PLAT_FAULT_SHORT_WRITE, path) && done > 0) {
+      errno = EIO;
+      return false;
+    }
+    if (Faulty(PLAT_FAULT_SHORT_WRITE, path) && want > 1) want /= 2;
+    ssize_t n = write(fd, bytes.data() + done, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int MakeTemp(std::vector<char>& tmpl, const std::string& path) {
+  if (!Faulty(PLAT_FAULT_OPEN, path)) return mkstemp(tmpl.data());
+  errno = EACCES;
+  return -1;
+}
+
+bool Sync(int fd, const std::string& path) {
+  if (!Faulty(PLAT_FAULT_FSYNC, path)) return fsync(fd) == 0;
+  errno = EIO;
+  return false;
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+  if (!Faulty(PLAT_FAULT_RENAME, to)) return rename(from.c_str(), to.c_str()) == 0;
+  errno = EXDEV;
+  return false;
+}
+}  // namespace
+
 bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool privateFile) {
   std::string p = PlatNormalisePath(path);
   if (PlatFileType(p) == 2) {
@@ -150,36 +245,39 @@ bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool pri
   std::string tmp = dir + "." + name + ".XXXXXX";
   std::vector<char> tmpl(tmp.begin(), tmp.end());
   tmpl.push_back('\0');
-  int fd = mkstemp(tmpl.data());
+  int fd = MakeTemp(tmpl, p);
   if (fd < 0) {
     NoteError("cannot create temporary file for", p);
     return false;
   }
   std::string tmpName = tmpl.data();
   fchmod(fd, privateFile ? 0600 : 0644);
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
+  bool ok = WriteFully(fd, bytes, p) && Sync(fd, p);
   if (!ok) NoteError("cannot write", tmpName);
   if (close(fd) != 0 && ok) {
     ok = false;
     NoteError("cannot close", tmpName);
   }
-  if (ok && rename(tmpName.c_str(), p.c_str()) != 0) {
+  if (ok && !Rename(tmpName, p)) {
     ok = false;
     NoteError("cannot replace", p);
   }
   if (!ok) unlink(tmpName.c_str());
   return ok;
+}
+
+int PlatCleanTempFiles(const std::string& folder) {
+  std::string dir = PlatNormalisePath(folder.empty() ? "./" : folder);
+  if (dir.back() != '/') dir += '/';
+  DIR* d = opendir(dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (TempName(n) && PlatFileType(dir + n) == 1 && unlink((dir + n).c_str()) == 0) removed++;
+  }
+  closedir(d);
+  return removed;
 }
 
 // ---- streams ----

@@ -20,6 +20,11 @@ std::string PlatNormalisePath(const std::string& path);
 // Whole-file reading. Returns false (and leaves `out` empty) when the file
 // cannot be opened or is not a regular file; a read error ends the read.
 bool PlatReadFile(const std::string& path, std::string& out);
+// Reading of a file the player owns: tells a file that is not there (which
+// may be created) from one that is there but cannot be read in full (which
+// must be left alone). `out` is empty unless the read succeeded.
+enum PlatReadResult { PLAT_READ_OK, PLAT_READ_MISSING, PLAT_READ_FAILED };
+PlatReadResult PlatReadOwnFile(const std::string& path, std::string& out);
 // Splits bytes into lines by the game's rules (LF or NUL ends a line, CR is
 // dropped, the text after the last terminator is a last line if not empty).
 std::vector<std::string> PlatSplitLines(const std::string& bytes);
@@ -35,6 +40,22 @@ bool PlatGetInt(const std::string& bytes, size_t offset, int32_t& v);
 bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool privateFile = false);
 // Last error text of a failed file operation (for the log).
 std::string PlatLastFileError();
+// Removes the temporary files that an interrupted atomic replace left in a
+// folder; returns how many went.
+int PlatCleanTempFiles(const std::string& folder);
+
+// Fault injection for tests: every following file operation on a path that
+// contains `pathPart` fails in the given way, until PLAT_FAULT_NONE.
+enum PlatFileFault {
+  PLAT_FAULT_NONE,
+  PLAT_FAULT_OPEN,        // the temporary file cannot be created
+  PLAT_FAULT_SHORT_WRITE, // part of the bytes go out, then the write stalls
+  PLAT_FAULT_DISK_FULL,   // writing fails with "no space left"
+  PLAT_FAULT_FSYNC,       // flushing to disk fails
+  PLAT_FAULT_RENAME,      // the final rename fails
+  PLAT_FAULT_UNREADABLE,  // the file is there but reading it fails
+};
+void PlatInjectFileFault(PlatFileFault fault, const std::string& pathPart = "");
 
 // Streams, held as integer handles (0 = none). Reading streams load the file
 // at open; writing streams write through to disk.

@@ -4,6 +4,7 @@
 
 #include "framework/debuglog.h"
 #include "framework/helpers.h"
+#include "framework/keptfiles.h"
 #include "framework/textentry.h"
 #include "platform/files.h"
 #include "scores/scores.h"
@@ -48,7 +49,7 @@ ScoreRef ParseRecord(const std::string& line) {
   if (part1.find('|') == std::string::npos) return nullptr;
   auto r = std::make_shared<Scores>();
   r->Score = Field64(part1, 1);
-  r->Name = Trim(SplitText(part1, "|", 2, 0));
+  r->Name = Left(Trim(SplitText(part1, "|", 2, 0)), static_cast<int>(ScoreNameMost));
   r->Badges = AbsField(part1, 3);
   r->Timestamp = Field64(part1, 4);
   r->Level = AbsField(part1, 5);
@@ -68,11 +69,9 @@ int32_t LoadScores() {
   if (loadedOnce) return 0;
   loadedOnce = true;
   std::string bytes;
-  if (PlatFileType(ScoreFile) != 1) return 0;
-  if (!PlatReadFile(ScoreFile, bytes)) {
-    Debug("Score file could not be read: " + PlatLastFileError());
-    return 0;
-  }
+  const PlatReadResult read = PlatReadOwnFile(ScoreFile, bytes);
+  if (read == PLAT_READ_FAILED) KeepFile(ScoreFile, PlatLastFileError());
+  if (read != PLAT_READ_OK) return 0;
   const std::vector<std::string> lines = PlatSplitLines(bytes);
 
   const std::string account = Trim(Unscramble(lines.empty() ? std::string() : lines[0], RegKey));
@@ -97,6 +96,7 @@ int32_t LoadScores() {
 }
 
 int32_t SaveScores() {
+  if (SaveSkipped(ScoreFile)) return 0;
   std::string out;
   PlatAppendLine(out, Scramble(RegName + "|" + RegPass, RegKey));
   SortScores(Highscores);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/textentry.h"
 #include "scores/scorefile.h"
 
 ScoreList Highscores;
@@ -59,7 +60,7 @@ bool RemoveScoreRecord(ScoreList& list, const Scores* rec) {
 
 std::string CleanScoreName(const std::string& name) {
   std::string out;
-  for (char c : name) {
+  for (char c : name.substr(0, ScoreNameMost)) {
     const unsigned char code = static_cast<unsigned char>(c);
     if (code < 32) continue;
     out += c == '|' ? '_' : c;
@@ -81,4 +82,21 @@ int32_t AddScoreRecord(const ScoreRef& rec) {
   // so an early write can never replace records that were not read yet.
   if (ScoresLoaded()) SaveScores();
   return 0;
+}
+
+const std::string DefaultPlayerName = "Player";
+
+namespace {
+ScoreRef heldRecord;
+}
+
+void HoldScoreRecord(const ScoreRef& rec) { heldRecord = rec; }
+
+bool AddHeldScoreRecord() {
+  if (!heldRecord) return false;
+  ScoreRef rec = heldRecord;
+  heldRecord.reset();
+  rec->Name = MyName.empty() ? DefaultPlayerName : MyName;
+  AddScoreRecord(rec);
+  return true;
 }

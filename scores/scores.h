@@ -44,7 +44,10 @@ bool RemoveScoreValue(ScoreList& list, const Scores& v);
 bool RemoveScoreRecord(ScoreList& list, const Scores* rec);
 
 // A name as it may be stored: "|" becomes "_", characters outside 32-255 are
-// dropped, and the score file's record separator is broken up.
+// dropped, the score file's record separator is broken up, and the name is
+// cut to ScoreNameMost characters (a hand-made file's megabyte name would
+// otherwise be measured and drawn on every frame of the score panel).
+constexpr size_t ScoreNameMost = 255;
 std::string CleanScoreName(const std::string& name);
 
 // The game loop's entry at the end of every game: cleans the record's name,
@@ -52,3 +55,10 @@ std::string CleanScoreName(const std::string& name);
 // score file at once (when the file has been read this run), so a crash never
 // loses a finished game. Returns 0.
 int32_t AddScoreRecord(const ScoreRef& rec);
+// A finished game's record while its player types a name: a close request
+// during the name entry ends the program, and the exit adds the held record
+// with the name typed so far (DefaultPlayerName when none) before it saves.
+void HoldScoreRecord(const ScoreRef& rec);
+// Adds the held record under MyName (see above); false when none is held.
+bool AddHeldScoreRecord();
+extern const std::string DefaultPlayerName;  // "Player"

@@ -2,6 +2,7 @@
 
 #include "framework/debuglog.h"
 #include "framework/helpers.h"
+#include "framework/keptfiles.h"
 #include "framework/state.h"
 #include "framework/tables.h"
 #include "framework/wrap.h"
@@ -24,8 +25,7 @@ const char* const kEngines[] = {"OpenGL", "DX9", "DX7"};
 const char* const kSlowSystemLine =
     "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..";
 
-// Longest piece of an unrecognised line that goes into the log.
-const size_t kLoggedLineMax = 60;
+const char* const kSetupFile = "Setup.ini";
 
 // Absolute value in 32-bit two's complement: the most negative number stays.
 int32_t Abs32(int32_t v) { return v < 0 ? WrapNeg(v) : v; }
@@ -93,12 +93,14 @@ void IniApplyLine(const std::string& line, int32_t& fp) {
   }
   // Group heads, the driver list's comment lines and empty lines are the
   // writer's own and pass in silence; anything else is noted.
-  if (!IsWriterDecoration(line)) Debug("\tSkipped setting line: " + Left(Trim(line), kLoggedLineMax));
+  if (!IsWriterDecoration(line)) Debug("\tSkipped setting line: " + LogQuote(Trim(line)));
 }
 
 void ReadIni(int file, int32_t& fp) {
   if (!file) {
-    Debug("\tSetup File could not be read, defaults kept: " + PlatLastFileError());
+    const std::string why = PlatLastFileError();
+    Debug("\tSetup File could not be read, defaults kept: " + why);
+    KeepFile(kSetupFile, why);
     return;
   }
   // The end test follows each line, so an empty file still gives one line.
@@ -109,6 +111,7 @@ void ReadIni(int file, int32_t& fp) {
 }
 
 int SaveIni() {
+  if (SaveSkipped(kSetupFile)) return 0;
   std::string out;
   PlatAppendLine(out, "[Graphics]");
   if (Options[1] == 0 || Options[1] == 1)
@@ -139,7 +142,7 @@ int SaveIni() {
     Debug("\tCould not save Setup File: " + PlatLastFileError());
     return 0;
   }
-  if (!PlatAtomicWrite("Setup.ini", out)) Debug("\tCould not save Setup File: " + PlatLastFileError());
+  if (!PlatAtomicWrite(kSetupFile, out)) Debug("\tCould not save Setup File: " + PlatLastFileError());
   PlatChangeDir(GameFolder());
   return 0;
 }

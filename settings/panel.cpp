@@ -69,12 +69,13 @@ void Backdrop() {
 }
 
 // A mode index outside the list (a hand-edited settings file) is brought
-// back to its end before the table is read.
+// back to its end before the table is read. With no mode listed (no 4:3,
+// 16:9 or 16:10 mode on this screen) the current size stays.
 void StepMode(int32_t step) {
+  if (MostResses < 1) return;
   Options[4] += step;
   if (Options[4] > MostResses) Options[4] = step > 0 ? 1 : MostResses;
   if (Options[4] < 1) Options[4] = step < 0 ? MostResses : 1;
-  if (Options[4] < 1) return;  // no mode listed yet
   Options[5] = ResolutionW[Options[4]];
   Options[6] = ResolutionH[Options[4]];
 }

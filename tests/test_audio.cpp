@@ -348,12 +348,14 @@ TEST_F(AudioFileTest, MissingOrUndecodableSoundsGiveNoneAndSayWhichFile) {
   WriteAll("junk.wav", "this is not a sound at all");
   WriteAll("cut.wav", Wav(1, 44100, 16, std::string(100, '\0')).substr(0, 30));
   WriteAll("bad.ogg", "OggS and then nothing that decodes");
+  WriteAll("empty.wav", Wav(1, 44100, 16, ""));  // a data chunk of no bytes
+  EXPECT_EQ(PlatLoadSound("empty.wav"), 0);
   EXPECT_EQ(PlatLoadSound("nothere.wav"), 0);
   EXPECT_EQ(PlatLoadSound("junk.wav"), 0);
   EXPECT_EQ(PlatLoadSound("cut.wav"), 0);
   EXPECT_EQ(PlatLoadSound("bad.ogg"), 0);
   std::string log = Log();
-  for (const char* f : {"nothere.wav", "junk.wav", "cut.wav", "bad.ogg"}) EXPECT_NE(log.find(f), std::string::npos) << f;
+  for (const char* f : {"empty.wav", "nothere.wav", "junk.wav", "cut.wav", "bad.ogg"}) EXPECT_NE(log.find(f), std::string::npos) << f;
 }
 
 }  // namespace

@@ -92,8 +92,18 @@ TEST(KeyNameTest, NamesOfKeysAndJoystickElements) {
   for (const auto& c : cases) EXPECT_EQ(KeyName(c.code), c.name) << "code " << c.code;
 }
 
-TEST(KeyNameTest, CodesNoInputProducesHaveNoName) {
-  for (int code : {-1, -50, 256, 299, 500, 549, INT_MAX, INT_MIN}) EXPECT_EQ(KeyName(code), "") << code;
+// Codes past the keyboard's and the joysticks' ranges (a hand-edited
+// settings file) are named by the same element rule, never left blank; a
+// negative code's remainder is negative and reads as a button number.
+TEST(KeyNameTest, CodesOutsideTheRangesAreNamedByTheirElement) {
+  const struct {
+    int code;
+    const char* name;
+  } cases[] = {
+      {256, "U-"}, {270, "Up"}, {299, "19"}, {500, "Y-"}, {520, "Up"}, {549, "19"}, {1030, "0"},
+      {INT_MAX, "17"}, {-1, "-31"}, {-50, "Y-"}, {INT_MIN, "-78"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyName(c.code), c.name) << "code " << c.code;
 }
 
 TEST_F(ControlsTest, KeysReadThroughTheKeyDownQuery) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "framework/debuglog.h"
@@ -110,4 +111,18 @@ TEST(Clock, FakeClockSleepAdvancesAndWraps) {
   EXPECT_LT(t1, 0);  // wrapped
   EXPECT_EQ(PlatFakeSleeps(), 1);
   EXPECT_EQ(PlatFakeSleptMs(), 10);
+}
+
+// Run by the file-size limit test (a shell with "ulimit -f" around this
+// program): a save past the limit fails with an error, the program goes on
+// and the old file stays.
+TEST(Files, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  if (!std::getenv("PELMORA_FSIZE_LIMITED")) GTEST_SKIP() << "run only under a file-size limit";
+  ScopedTempDir tmp;
+  WriteAll("nuscores.dat", "old");
+  EXPECT_FALSE(PlatAtomicWrite("nuscores.dat", std::string(1 << 20, 'x')));
+  EXPECT_EQ(ReadAll("nuscores.dat"), "old");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path())) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);  // no temporary file left
 }

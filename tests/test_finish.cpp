@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "app/startup.h"
 #include "framework/debuglog.h"
 #include "framework/finish.h"
 #include "framework/frame.h"
 #include "framework/hooks.h"
 #include "framework/state.h"
 #include "framework/tables.h"
+#include "framework/textentry.h"
+#include "game/game.h"
+#include "game/packs.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "scores/scorefile.h"
+#include "scores/scores.h"
+#include "scores/scramble.h"
 #include "support/testutil.h"
 
 // The exit routine ends the process, so each case runs it in a death test.
@@ -25,7 +33,10 @@ class Finishing : public ::testing::Test {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = ::testing::TempDir() + "pelmora-finish-" + info->name() + "/";
+    // Named after the test and the build it runs from (the death tests' fresh
+    // copies start in the same folder), so two builds' runs never meet.
+    root = ::testing::TempDir() + "pelmora-finish-" + std::to_string(std::hash<std::string>{}(PlatCurrentDir())) +
+           "-" + info->name() + "/";
     previous = PlatCurrentDir();
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root + "Files/003");
@@ -92,3 +103,35 @@ TEST_F(Finishing, CloseRequestAtTheEndOfAFrameLeadsToTheExit) {
   EXPECT_EXIT(fps(60, 0, 0), ::testing::ExitedWithCode(0), "");
   ExpectSavedAndLogged();
 }
+
+// Closing the window while the name is typed after a game: the exit adds the
+// game's record with the name typed so far (the default name when none), and
+// the score file holds it.
+void CloseAtTheNameEntry(const std::string& root, const char* typed, const std::string& stored) {
+  GetUniqueKey();
+  EXPECT_EXIT(
+      {
+        score = 4321;
+        GameMode = 1;
+        InGame = 1;
+        MyName = typed;
+        StartupHooks();  // the real savers
+        FrameObserver = [] {
+          PlatScriptClose();
+          PlatScriptKey(32, true);  // held: ends the final wait
+        };
+        GameEnd();
+      },
+      ::testing::ExitedWithCode(0), "");
+  // The exit ran in a fresh copy of this test, which made the folders anew.
+  ASSERT_TRUE(PlatChangeDir(root + "Files/003/"));
+  Highscores.clear();
+  ForgetScoresLoaded();
+  LoadScores();
+  ASSERT_EQ(Highscores.size(), 1u);
+  EXPECT_EQ(Highscores.front()->Score, 4321);
+  EXPECT_EQ(Highscores.front()->Name, stored);
+}
+
+TEST_F(Finishing, CloseAtTheNameEntryKeepsTheGame) { CloseAtTheNameEntry(root, "Ann", "Ann"); }
+TEST_F(Finishing, CloseAtAnEmptyNameEntryKeepsTheGame) { CloseAtTheNameEntry(root, "", "Player"); }

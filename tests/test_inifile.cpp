@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/keptfiles.h"
 #include "framework/debuglog.h"
 #include "framework/state.h"
 #include "framework/tables.h"
@@ -19,6 +20,7 @@ namespace {
 class IniTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ForgetKeptFiles();
     for (int32_t& v : Options) v = 0;
     for (int32_t& v : KeyV) v = 0;
     SetControlAndSettingsDefaults();
@@ -238,6 +240,18 @@ TEST_F(IniTest, StrangeLinesAreLoggedNotApplied) {
   Read("[Graphics]\r\n; comment\r\n\r\nMaster Volume = 75\r\nwhatever\r\n");
   EXPECT_EQ(Options[11], 50);
   EXPECT_EQ(Log(), "\tSkipped setting line: Master Volume = 75\r\n\tSkipped setting line: whatever\r\n");
+}
+
+// Damaged lines go into the log quoted: control and high bytes and the
+// backslash as "\xNN", each cut at 200 characters, however long the line.
+TEST_F(IniTest, DamagedLinesAreLoggedQuotedAndCut) {
+  Read(std::string("bad \x1b[2J\x07" "bell \xA3\xFF\\ \x7F", 19) + "\r\n" + std::string(1 << 20, 'w') + "\r\n");
+  const std::string log = Log();
+  const std::string prefix = "\tSkipped setting line: ";
+  EXPECT_EQ(log, prefix + "bad \\x1B[2J\\x07bell \\xA3\\xFF\\x5C \\x7F\r\n" + prefix +
+                     std::string(LogQuoteMost - 3, 'w') + "...\r\n");
+  EXPECT_EQ(LogQuote(std::string(LogQuoteMost, 'a')), std::string(LogQuoteMost, 'a'));
+  EXPECT_EQ(LogQuote(std::string(LogQuoteMost - 1, 'a') + "\x01"), std::string(LogQuoteMost - 3, 'a') + "...");
 }
 
 // The file SaveIni writes with the defaults, a driver list of three and a

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/keptfiles.h"
 #include "framework/random.h"
 #include "framework/state.h"
 #include "game/game.h"
@@ -19,6 +20,7 @@ namespace {
 class PackTree : public ::testing::Test {
  protected:
   void SetUp() override {
+    ForgetKeptFiles();
     PlatMakeDir("Levels");
     ASSERT_TRUE(MakeGameFolders());
   }

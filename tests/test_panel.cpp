@@ -25,6 +25,7 @@
 #include "platform/joystick.h"
 #include "platform/sdlinit.h"
 #include "platform/video.h"
+#include "settings/inifile.h"
 #include "settings/panel.h"
 #include "support/screen.h"
 #include "support/testutil.h"
@@ -250,6 +251,28 @@ TEST_F(Panel, ResolutionControlStepsAndWraps) {
   Click(150, 150, 2);
   EXPECT_EQ(Options[4], 3);
   EXPECT_EQ(Options[5], 1600);
+}
+
+// A screen with no 4:3, 16:9 or 16:10 mode (1280 x 1024) lists none: the
+// control keeps the current size both ways, and the settings file never
+// gets a size of nothing.
+TEST_F(Panel, ResolutionControlWithNoListedModeKeepsTheSize) {
+  MostResses = 0;
+  for (int i = 1; i <= 3; i++) ResolutionW[i] = ResolutionH[i] = 0;
+  Options[4] = 0;
+  Options[5] = 1280;
+  Options[6] = 1024;
+  OpenPanel();
+  Click(30, 100);
+  Click(150, 150, 2);
+  PointAt(150, 150);
+  PlatScriptKeyTap(kRight);
+  Frame();
+  EXPECT_EQ(Options[5], 1280);
+  EXPECT_EQ(Options[6], 1024);
+  SaveIni();
+  const std::string saved = ReadAll("../Setup.ini");
+  EXPECT_NE(saved.find("Width=1280\r\nHeight=1024\r\n"), std::string::npos) << saved;
 }
 
 TEST_F(Panel, VolumesAreDraggedAndSnapped) {

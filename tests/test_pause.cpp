@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "framework/display.h"
 #include "framework/draw.h"
@@ -37,13 +38,14 @@ void RunScript() {
   if (step != script.end()) step->second();
 }
 
-std::function<void()> Hold(std::initializer_list<int> codes) {
-  return [codes] {
+// The codes are copied: an initializer_list's array ends with the call.
+std::function<void()> Hold(std::initializer_list<int> list) {
+  return [codes = std::vector<int>(list)] {
     for (int c : codes) PlatScriptKey(c, true);
   };
 }
-std::function<void()> Release(std::initializer_list<int> codes) {
-  return [codes] {
+std::function<void()> Release(std::initializer_list<int> list) {
+  return [codes = std::vector<int>(list)] {
     for (int c : codes) PlatScriptKey(c, false);
   };
 }

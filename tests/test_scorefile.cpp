@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/keptfiles.h"
 #include "framework/debuglog.h"
 #include "framework/textentry.h"
 #include "platform/files.h"
@@ -19,6 +20,7 @@ namespace {
 class ScoreFile : public ::testing::Test {
  protected:
   void SetUp() override {
+    ForgetKeptFiles();
     GetUniqueKey();
     Highscores.clear();
     ForgetScoresLoaded();
@@ -143,6 +145,21 @@ TEST_F(ScoreFile, RecordsInAnyOrderLoadNewestFirstEqualStampsInFileOrder) {
   EXPECT_EQ(Highscores[2]->Name, "three");
   EXPECT_EQ(Highscores[3]->Name, "one");
   EXPECT_EQ(MyName, "one");  // the first accepted line
+}
+
+// A hand-made file with a megabyte name (and valid checksums): the name is
+// cut when read, and a new record's name is cut the same way.
+TEST_F(ScoreFile, HugeNamesAreCutWhenRead) {
+  const std::string huge(1 << 20, 'n');
+  WriteAll("nuscores.dat", Lines({Account("a", "b"), RecordLine(1, huge, 10)}));
+  LoadScores();
+  ASSERT_EQ(Highscores.size(), 1u);
+  EXPECT_EQ(Highscores[0]->Name, std::string(ScoreNameMost, 'n'));
+  EXPECT_EQ(MyName.size(), ScoreNameMost);
+  auto rec = AnnsGame(20);
+  rec->Name = huge;
+  AddScoreRecord(rec);
+  EXPECT_EQ(rec->Name.size(), ScoreNameMost);
 }
 
 TEST_F(ScoreFile, DamagedAndForeignLinesAreSkippedAndLogged) {

@@ -9,6 +9,7 @@
 #include "app/mainprogram.h"
 #include "app/startup.h"
 #include "framework/controls.h"
+#include "framework/keptfiles.h"
 #include "framework/debuglog.h"
 #include "framework/feed.h"
 #include "framework/globals.h"
@@ -47,6 +48,7 @@ void ExpectAll(const T (&table)[N], const T& value, const char* name) {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ForgetKeptFiles();
     PlatMakeDir("Files");
     PlatMakeDir("Files/003");
     PlatMakeDir("Files/Common");
@@ -159,7 +161,8 @@ TEST_F(StartupTest, SettingsFolderInsteadOfFile) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "\tReading Setup File");
   EXPECT_EQ(lines[1].rfind("\tSetup File could not be read, defaults kept", 0), 0u);
-  EXPECT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2].rfind("Setup.ini is there but could not be read", 0), 0u);
   EXPECT_EQ(Options[11], 50);
   EXPECT_EQ(KeyV[10], 90);
 }

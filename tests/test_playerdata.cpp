@@ -1,0 +1,310 @@
+// The player's files (settings, scores, progress, the player's level pack)
+// under every failure the file layer can inject: each keeps its previous
+// content, and the failure is logged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "framework/state.h"
+#include "app/startup.h"
+#include "framework/debuglog.h"
+#include "framework/feed.h"
+#include "framework/keptfiles.h"
+#include "game/game.h"
+#include "game/packs.h"
+#include "game/progress.h"
+#include "platform/files.h"
+#include "scores/scorefile.h"
+#include "scores/scores.h"
+#include "scores/scramble.h"
+#include "settings/inifile.h"
+#include "framework/tables.h"
+#include "framework/controls.h"
+#include "support/screen.h"
+#include "support/testutil.h"
+
+namespace {
+
+// Every file below a folder, as paths relative to it.
+std::set<std::string> FilesBelow(const std::string& root) {
+  std::set<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_regular_file()) out.insert(std::filesystem::relative(e.path(), root).string());
+  return out;
+}
+
+// One of the player's files: where it lies (seen from the game folder), how
+// a run reads it and saves it, and what a failed save logs.
+struct PlayerFile {
+  const char* name;
+  std::string path;
+  std::string old;
+  std::function<void()> load, save;
+  const char* failedSave;
+};
+
+std::string ProgressBytes(int32_t world) {
+  std::string b;
+  PlatAppendInt(b, world);
+  return b;
+}
+
+const PlayerFile kPlayerFiles[] = {
+    {"Setup.ini", "../Setup.ini", "[Audio]\r\nMaster = 75\r\n",
+     [] {
+       int32_t fp = 0;
+       PlatChangeDir("../");
+       ReadIni(PlatOpenRead("Setup.ini"), fp);
+       PlatChangeDir("003/");
+     },
+     [] { SaveIni(); }, "Could not save Setup File"},
+    {"nuscores.dat", "nuscores.dat", "old scores\r\n", [] { LoadScores(); },
+     [] {
+       auto rec = std::make_shared<Scores>();
+       rec->Score = 10;
+       rec->Name = "Bo";
+       rec->GameMode = 1;
+       AddScoreRecord(rec);
+     },
+     "Score file could not be written"},
+    {"divuza.dat", "divuza.dat", ProgressBytes(7), [] { ReadProgress(); },
+     [] {
+       GameMode = 1;
+       ProgressStep(upto + 1);
+     },
+     "Progress: cannot write"},
+    {"My Levels.txt", "../../Levels/My Levels.txt", "my own levels\r\n", [] { PrepareWorkingCopy(0); },
+     [] {
+       WriteAll("../../Levels/WIP.txt", "edited\r\n");
+       Rockerise(PlayerPackName);
+     },
+     "Pack save: cannot write"},
+};
+
+// A run folder of our own with the game folder current, nothing read yet.
+class PlayerData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(MakeGameFolders());
+    ASSERT_TRUE(PlatMakeDir("../../Levels"));
+    WriteAll("blank.txt", "blank pack\r\n");
+    WriteAll(PackPath(GameName1), "built-in pack\r\n");
+    DebugOpen(tmp.path() + "log.txt");
+    GetUniqueKey();
+    SetControlAndSettingsDefaults();
+    AuxDrivers = {"Null"};
+    ForgetKeptFiles();
+    ForgetScoresLoaded();
+    ForgetWorkingCopy();
+    Highscores.clear();
+    comments.clear();
+    GameMode = 1;
+  }
+  void TearDown() override {
+    PlatInjectFileFault(PLAT_FAULT_NONE);
+    DebugClose();
+    ForgetKeptFiles();
+    ForgetScoresLoaded();
+    Highscores.clear();
+    comments.clear();
+  }
+  std::string Log() {
+    DebugClose();
+    std::string log = ReadAll(tmp.path() + "log.txt");
+    DebugOpen(tmp.path() + "log.txt");
+    return log;
+  }
+  // Starts the next case as a fresh run.
+  void FreshRun() {
+    DebugClose();
+    DebugOpen(tmp.path() + "log.txt");
+    ForgetKeptFiles();
+    ForgetScoresLoaded();
+    ForgetWorkingCopy();
+    Highscores.clear();
+    comments.clear();
+  }
+  int FeedLines(const std::string& text) {
+    return static_cast<int>(std::count_if(comments.begin(), comments.end(),
+                                          [&](const ment& m) { return m.txt == text; }));
+  }
+  ScopedTempDir tmp;
+};
+
+}  // namespace
+
+TEST_F(PlayerData, EveryFailedSaveKeepsTheOldFileAndIsLogged) {
+  const struct {
+    PlatFileFault fault;
+    const char* what;
+  } faults[] = {
+      {PLAT_FAULT_OPEN, "failed open"},   {PLAT_FAULT_SHORT_WRITE, "short write"},
+      {PLAT_FAULT_DISK_FULL, "full disk"}, {PLAT_FAULT_FSYNC, "failed fsync"},
+      {PLAT_FAULT_RENAME, "failed rename"},
+  };
+  for (const PlayerFile& f : kPlayerFiles) {
+    for (const auto& fault : faults) {
+      SCOPED_TRACE(std::string(f.name) + ", " + fault.what);
+      FreshRun();
+      WriteAll(f.path, f.old);
+      f.load();
+      WriteAll(f.path, f.old);  // a load may mend the file; the save must not
+      PlatInjectFileFault(fault.fault, f.name);
+      f.save();
+      PlatInjectFileFault(PLAT_FAULT_NONE);
+      EXPECT_EQ(ReadAll(f.path), f.old);
+      const std::string log = Log();
+      EXPECT_NE(log.find(f.failedSave), std::string::npos) << log;
+      // No temporary file is left behind.
+      for (const std::string& name : FilesBelow(tmp.path()))
+        EXPECT_EQ(name.find("/."), std::string::npos) << name;
+      PlatDeleteFile(f.path);
+    }
+  }
+}
+
+// A file that is there but cannot be read: the run goes on with defaults in
+// memory and never writes over it; the first skipped save says so in the
+// feed and the log, once.
+TEST_F(PlayerData, AnUnreadableFileIsNeverOverwritten) {
+  for (const PlayerFile& f : kPlayerFiles) {
+    SCOPED_TRACE(f.name);
+    FreshRun();
+    WriteAll(f.path, f.old);
+    PlatInjectFileFault(PLAT_FAULT_UNREADABLE, f.name);
+    f.load();
+    PlatInjectFileFault(PLAT_FAULT_NONE);
+    f.save();
+    f.save();
+    EXPECT_EQ(ReadAll(f.path), f.old);
+    const std::string log = Log();
+    EXPECT_NE(log.find(std::string(f.name) + " is there but could not be read"), std::string::npos) << log;
+    const std::string note = std::string(f.name) + " could not be read, so it is not saved";
+    EXPECT_NE(log.find(note), std::string::npos) << log;
+    EXPECT_EQ(FeedLines(note), 1);
+    PlatDeleteFile(f.path);
+  }
+  // Only a missing file is created.
+  FreshRun();
+  LoadScores();
+  SaveScores();
+  EXPECT_EQ(PlatFileType("nuscores.dat"), 1);
+}
+
+// The same with a real unreadable file, where the user is not allowed to
+// read it (as root everything is readable, so the case is skipped there).
+TEST_F(PlayerData, AScoreFileWithoutReadPermissionKeepsItsRecords) {
+  WriteAll("nuscores.dat", "thirty records\r\n");
+  std::filesystem::permissions("nuscores.dat", std::filesystem::perms::none);
+  std::string probe;
+  if (PlatReadFile("nuscores.dat", probe)) {
+    std::filesystem::permissions("nuscores.dat", std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "this user reads every file";
+  }
+  LoadScores();
+  auto rec = std::make_shared<Scores>();
+  rec->GameMode = 1;
+  AddScoreRecord(rec);
+  SaveScores();
+  std::filesystem::permissions("nuscores.dat", std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadAll("nuscores.dat"), "thirty records\r\n");
+}
+
+// No game starts when the working copy cannot be made: not when WIP.txt
+// cannot be written, and not in the editor when the player's pack cannot be
+// read. A stale working copy is neither played nor copied back.
+TEST_F(PlayerData, NoGameStartsWithoutAFreshWorkingCopy) {
+  const struct {
+    int32_t mode;
+    PlatFileFault fault;
+    const char* path;
+  } cases[] = {
+      {1, PLAT_FAULT_RENAME, "WIP.txt"},
+      {1, PLAT_FAULT_DISK_FULL, "WIP.txt"},
+      {0, PLAT_FAULT_OPEN, "WIP.txt"},
+      {0, PLAT_FAULT_UNREADABLE, "My Levels.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " in mode " + std::to_string(c.mode));
+    FreshRun();
+    WriteAll("../../Levels/My Levels.txt", "my own levels\r\n");
+    WriteAll("../../Levels/WIP.txt", "stale copy of another pack\r\n");
+    GameMode = c.mode;
+    PlatInjectFileFault(c.fault, c.path);
+    EXPECT_EQ(GameSetup(), -1);
+    PlatInjectFileFault(PLAT_FAULT_NONE);
+    EXPECT_EQ(FeedLines(NoWorkingCopyMessage), 1);
+    EXPECT_NE(Log().find(NoWorkingCopyMessage), std::string::npos);
+    Rockerise(PlayerPackName);
+    EXPECT_EQ(ReadAll("../../Levels/My Levels.txt"), "my own levels\r\n");
+  }
+  // With nothing failing, the game starts on a fresh copy.
+  FreshRun();
+  GameMode = 1;
+  EXPECT_EQ(GameSetup(), 0);
+  EXPECT_EQ(ReadAll("../../Levels/WIP.txt"), "built-in pack\r\n");
+}
+
+// A working copy left by an earlier run (the built-in pack of the last game,
+// say) is not the player's pack: leaving the editor never copies it over.
+TEST_F(PlayerData, AStaleWorkingCopyIsNeverCopiedBack) {
+  WriteAll("../../Levels/My Levels.txt", "my own levels\r\n");
+  WriteAll("../../Levels/WIP.txt", "built-in pack\r\n");
+  Rockerise(PlayerPackName);
+  EXPECT_EQ(ReadAll("../../Levels/My Levels.txt"), "my own levels\r\n");
+  EXPECT_NE(Log().find("Pack save: the working copy was not made from My Levels"), std::string::npos);
+  Temporise(GameName1);  // a game's copy is not the player's pack either
+  Rockerise(PlayerPackName);
+  EXPECT_EQ(ReadAll("../../Levels/My Levels.txt"), "my own levels\r\n");
+}
+
+// The run folder must hold Files/, Files/Common/ and the game folder: without
+// one the start-up ends at once, says so on stderr (and in Files/Debug.txt
+// when Files/ is there) and writes nothing else.
+TEST(RunFolder, AMissingGameFolderStopsTheStartWithoutWriting) {
+  const struct {
+    std::vector<const char*> folders;
+    bool logged;
+  } cases[] = {
+      {{}, false},
+      {{"Files"}, true},
+      {{"Files", "Files/Common"}, true},
+      {{"Files", "Files/003"}, true},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir tmp;
+    for (const char* f : c.folders) ASSERT_TRUE(PlatMakeDir(f));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(StartupRunFolder());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("is missing"), std::string::npos) << err;
+    std::set<std::string> expected;
+    if (c.logged) expected.insert("Files/Debug.txt");
+    EXPECT_EQ(FilesBelow(tmp.path()), expected);
+    if (c.logged) {
+      EXPECT_NE(ReadAll("Files/Debug.txt").find("is missing"), std::string::npos);
+    }
+  }
+}
+
+// Temporary files of saves cut short (a kill, a crash) go at the next start;
+// every other file stays.
+TEST(RunFolder, LeftoverTemporaryFilesGoAtTheNextStart) {
+  ScopedTempDir tmp;
+  ASSERT_TRUE(MakeGameFolders());
+  PlatChangeDir(tmp.path());
+  ASSERT_TRUE(PlatMakeDir("Levels"));
+  for (const char* leftover : {"Files/.Setup.ini.aB3dE9", "Files/003/.nuscores.dat.Zz0099",
+                               "Files/003/.divuza.dat.q1w2e3", "Levels/.My Levels.txt.000000"})
+    WriteAll(leftover, std::string(1000, 'x'));
+  const std::set<std::string> keep = {"Files/003/.hidden",      "Files/003/nuscores.dat",
+                                      "Files/003/.a.bc",        "Files/003/.x.abc-ef",
+                                      "Files/Common/.y.abcdef", "Levels/My Levels.txt"};
+  for (const std::string& k : keep) WriteAll(k, "keep");
+  EXPECT_TRUE(StartupRunFolder());
+  EXPECT_EQ(FilesBelow(tmp.path()), keep);
+}
