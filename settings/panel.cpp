@@ -21,7 +21,7 @@
 int32_t optin = -300;
 
 namespace {
-constexpr int32_t kHidden = -300, kOpen = 20, kSlideStep = 32;
+constexpr int32_t kHidden = -300, kSlideStep = 32;
 enum : int { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40 };
 constexpr int32_t kMostPlayers = 4;  // the layout holds four groups
 constexpr int32_t kStickLine = 15;  // joystick list line pitch
