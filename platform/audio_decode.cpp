@@ -9,7 +9,38 @@
 
 namespace {
 
-bool DecodeWav(const std::string& bytes, SoundData& out) {
+uint32_t ReadLE32(const std::string& b, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+void WriteLE32(std::string& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; i++) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// SDL's reader allocates whatever a chunk header declares before it reads
+// the chunk, so a damaged header could ask for gigabytes. Cuts every chunk
+// size (and the RIFF size) down to the bytes the file really holds; a
+// truncated file then plays what it has.
+void ClampWavChunks(std::string& b) {
+  if (b.size() < 12) return;
+  if (ReadLE32(b, 0) + static_cast<uint64_t>(8) > b.size()) WriteLE32(b, 4, static_cast<uint32_t>(b.size() - 8));
+  size_t pos = 12;
+  while (pos + 8 <= b.size()) {
+    uint64_t len = ReadLE32(b, pos + 4);
+    uint64_t avail = b.size() - pos - 8;
+    if (len > avail) {
+      WriteLE32(b, pos + 4, static_cast<uint32_t>(avail));
+      return;
+    }
+    pos += 8 + static_cast<size_t>(len) + static_cast<size_t>(len & 1);
+  }
+}
+
+bool DecodeWav(std::string bytes, SoundData& out) {
+  ClampWavChunks(bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   SDL_AudioSpec wav;

@@ -358,4 +358,22 @@ TEST_F(AudioFileTest, MissingOrUndecodableSoundsGiveNoneAndSayWhichFile) {
   for (const char* f : {"empty.wav", "nothere.wav", "junk.wav", "cut.wav", "bad.ogg"}) EXPECT_NE(log.find(f), std::string::npos) << f;
 }
 
+TEST_F(AudioFileTest, ChunkSizesPastTheEndOfTheFileAreCutToWhatIsThere) {
+  // A damaged header that declares a 4 GB data chunk (the reader would try
+  // to allocate all of it) and a file cut off half-way through its samples:
+  // both play the frames they really hold.
+  std::string data;
+  for (int i = 0; i < 200; i++) Put16(data, 500);
+  std::string huge = Wav(1, 22050, 16, data);
+  huge.replace(40, 4, "\x22\x56\xFF\xFF");
+  huge.replace(4, 4, "\xFF\xFF\xFF\xFF");
+  WriteAll("huge.wav", huge);
+  WriteAll("half.wav", Wav(1, 22050, 16, data).substr(0, 44 + 200));
+  for (auto [file, frames] : {std::pair<const char*, int>{"huge.wav", 200}, {"half.wav", 100}}) {
+    int s = PlatLoadSound(file);
+    ASSERT_NE(s, 0) << file;
+    EXPECT_EQ(PlatSoundFrames(s), frames) << file;
+  }
+}
+
 }  // namespace

@@ -9,8 +9,11 @@
 #               holds none yet); default build-fuzz/ in the source tree
 #   -n inputs   inputs to run per target (default 1000000)
 #   -t seconds  run each target for this long instead
-#   -f          fresh: from the seeds only, new inputs not kept (the test
-#               suite's mode); otherwise they collect in <build>/corpus/<name>/
+#   -f          fresh: from the seeds only, with a fixed random seed, new
+#               inputs not kept (the test suite's mode: a longer fresh run
+#               tries every input a shorter one did, so a finding of the
+#               suite's repeats here); otherwise they collect in
+#               <build>/corpus/<name>/
 #   name        targets to run (default: all), e.g. settings scorefile
 #
 # A crash or hang leaves its input in <build>/findings/<name>/ and makes the
@@ -28,7 +31,7 @@ while getopts "b:n:t:f" opt; do
     n) runs="$OPTARG" ;;
     t) seconds="$OPTARG" ;;
     f) fresh=1 ;;
-    *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -71,6 +74,7 @@ for t in "${targets[@]}"; do
   for d in $(data_seeds "$t"); do seeds+=("$d"); done
   limit=(-runs="$runs")
   [ -n "$seconds" ] && limit=(-max_total_time="$seconds")
+  [ "$fresh" = 1 ] && limit+=(-seed=1)
   log="$scratch/log-$t"
   start=$(date +%s)
   if "$bin" "${limit[@]}" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
