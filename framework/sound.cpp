@@ -25,7 +25,7 @@ int32_t TakeEffectChannel(int32_t sound) {
   LChan = (LChan >= 20 && LChan < 255) ? LChan + 1 : 20;
   int32_t& entry = Channel[LChan];
   if (entry != 0 && PlatChannelPlaying(entry)) {
-    PlatStopChannel(entry);
+    PlatFreeChannel(entry);  // cut off, and its handle given back
     entry = 0;
   }
   if (entry == 0) entry = PlatAllocChannel();

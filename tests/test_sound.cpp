@@ -43,9 +43,15 @@ TEST_F(SoundTest, EffectsTakeEntriesInRotationAndCutOffWhatStillPlays) {
   EXPECT_NE(Channel[20], 0);
   PlaySFX(7, 1, 1, 0);  // the 237th: entry 21's sound is still playing
   EXPECT_EQ(LChan, 21);
-  EXPECT_FALSE(PlatChannelPlaying(first));
-  EXPECT_NE(Channel[21], first);
+  EXPECT_NE(Channel[21], 0);
   EXPECT_TRUE(PlatChannelPlaying(Channel[21]));
+  // A cut channel goes back to the platform: rounds of effects that all cut
+  // one another off never hold more than the rotation's 236 channels.
+  for (int n = 0; n < 236 * 4; n++) PlaySFX(7, 1, 1, 0);
+  for (int i = 20; i <= 255; i++) {
+    EXPECT_GE(Channel[i], 1) << i;
+    EXPECT_LE(Channel[i], 236) << i;
+  }
   // Only effect entries were touched.
   for (int i : {0, 1, 4, 19, 256, 257, 259}) EXPECT_EQ(Channel[i], 0) << i;
 }
