@@ -75,8 +75,12 @@ std::string LoginFailText();
 void LoginExchange();
 // Fills MOTD[1..motds] from a message text (motds must be 0 first).
 void ParseMOTD(const std::string& text);
+// The message of the day of an accepted log-in's reply, into MOTD.
+void ReadLoginMessage(const std::string& reply);
 // One row of an online table from its record line and its results line.
 ScoreRef ReadTableEntry(const std::string& recordLine, const std::string& resultsLine);
+// The rows of a table download's reply (at most 30), in the reply's order.
+ScoreList ReadOnlineTable(const std::string& reply);
 // The record text an upload sends, and the whole upload payload.
 std::string UploadRecordText(const Scores& r);
 std::string UploadData(const Scores& r);

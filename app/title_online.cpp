@@ -192,12 +192,15 @@ void LoginExchange() {
   loggedIn = 1;
   loginFailed = 0;
   scoreState = 1;
+  ReadLoginMessage(serverReply);
+}
+
+void ReadLoginMessage(const std::string& reply) {
   // The message is the reply's second "|" field. The splitter gives a text
   // without the separator whole as its second field too; a reply without
   // "|" carries no message.
-  const std::string message = serverReply.find('|') == std::string::npos ? "" : SplitText(serverReply, "|", 2, 0);
   motds = 0;
-  ParseMOTD(message);
+  ParseMOTD(reply.find('|') == std::string::npos ? "" : SplitText(reply, "|", 2, 0));
 }
 
 void ParseMOTD(const std::string& text) {
@@ -228,6 +231,16 @@ ScoreRef ReadTableEntry(const std::string& recordLine, const std::string& result
   return r;
 }
 
+ScoreList ReadOnlineTable(const std::string& reply) {
+  ScoreList rows;
+  for (int n = 1; n <= 30; n++) {
+    const std::string recordLine = SplitText(reply, "\n", 2 * n - 1, 0);
+    if (recordLine.find('|') == std::string::npos) continue;
+    rows.push_back(ReadTableEntry(recordLine, SplitText(reply, "\n", 2 * n, 0)));
+  }
+  return rows;
+}
+
 std::string UploadRecordText(const Scores& r) {
   std::string t = std::to_string(r.Score) + "|" + r.Name + "|" + std::to_string(r.Badges) + "|" +
                   std::to_string(r.Timestamp) + "|" + std::to_string(r.Level) + "|" + std::to_string(r.GameMode) +
@@ -252,16 +265,12 @@ void RefreshOnlineTable() {
     // A web page: the server has no such table yet.
     if (ThisIsHigh) UploadBest();
   } else {
-    int32_t records = 0;
-    for (int n = 1; n <= 30; n++) {
-      const std::string recordLine = SplitText(reply, "\n", 2 * n - 1, 0);
-      if (recordLine.find('|') == std::string::npos) continue;
-      records++;
-      ScoreRef row = ReadTableEntry(recordLine, SplitText(reply, "\n", 2 * n, 0));
+    const ScoreList rows = ReadOnlineTable(reply);
+    for (const ScoreRef& row : rows) {
       AltScores.push_back(row);
       if (ThisIsHigh && uploads == 0 && ThisIsHigh->Score >= row->Score) UploadBest();
     }
-    if (records < 30 && uploads == 0 && ThisIsHigh) UploadBest();
+    if (rows.size() < 30 && uploads == 0 && ThisIsHigh) UploadBest();
     SortScores(Highscores);
     SortScores(AltScores);
   }

@@ -44,8 +44,12 @@ bool SafeUrl(const std::string& url) {
   return true;
 }
 
-// The bytes of a text as the line writer sends them (one per character).
-std::string Joined(const std::vector<std::string>& lines) {
+const char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string HttpReplyText(const std::string& bytes) {
+  const std::vector<std::string> lines = PlatSplitLines(bytes);
   std::string out;
   for (size_t i = 0; i < lines.size(); i++) {
     if (i > 0) out += '\n';
@@ -53,10 +57,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   }
   return out;
 }
-
-const char kHex[] = "0123456789ABCDEF";
-
-}  // namespace
 
 int32_t Thttp::Open(const std::string& hostArg, int32_t autoCloseArg) {
   const int64_t start = PlatNetClock();
@@ -121,7 +121,7 @@ std::string Thttp::Exchange(const std::string& url, const std::string& request) 
   closed_ = true;
   if (autoClose != 0) Close();
   if (timedOut) return "";
-  return Joined(PlatSplitLines(bytes));
+  return HttpReplyText(bytes);
 }
 
 std::string Thttp::Get(const std::string& url) {

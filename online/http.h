@@ -17,6 +17,10 @@ extern int32_t HttpConnectMs;   // 5000
 extern int32_t HttpDeadlineMs;  // 10000
 extern int64_t HttpReplyCap;    // 1 MiB
 
+// The reply text Get and Post give for the bytes a server sent (the framing
+// described above).
+std::string HttpReplyText(const std::string& bytes);
+
 struct Thttp {
   int sock = 0;    // the connection's socket; replaced by every Open
   int stream = 0;  // the same connection once Open has succeeded

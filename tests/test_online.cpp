@@ -311,6 +311,23 @@ TEST(OnlineTable, ReadTableEntryFields) {
   EXPECT_EQ(big->Score, 7766279631452241920LL);  // 10^20 - 5 x 2^64
 }
 
+// A table reply is read in pairs of lines, record then results: a record
+// line without "|" is skipped with its pair, and only the first 30 pairs count.
+TEST(OnlineTable, ReadOnlineTableTakesRecordAndResultsPairs) {
+  ScoreList rows = ReadOnlineTable("1|a\n7|8\nno bar\n9\n2|b\n\n");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->Name, "a");
+  EXPECT_EQ(rows[0]->Best[2], 8);
+  EXPECT_EQ(rows[1]->Score, 2);
+  EXPECT_EQ(rows[1]->Best[1], 0);
+  std::string many;
+  for (int i = 1; i <= 40; i++) many += std::to_string(i) + "|n\n0\n";
+  rows = ReadOnlineTable(many);
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows.back()->Score, 30);
+  EXPECT_TRUE(ReadOnlineTable("").empty());
+}
+
 TEST(OnlineTable, UploadRecordTextAndLengths) {
   RegName = "shep";
   RegPass = "wool";

@@ -3,17 +3,23 @@
 # corpus: the committed seeds in tests/fuzz/corpus/<name>/ and the game's own
 # data files of that kind.
 #
-#   tools/fuzz.sh [-b build] [-n inputs | -t seconds] [-f] [name...]
+#   tools/fuzz.sh [-b build] [-n inputs | -t seconds] [-j procs] [-l bytes] [-f] [name...]
 #
 #   -b build    the clang fuzz build (made there with PELMORA_FUZZ=ON when it
 #               holds none yet); default build-fuzz/ in the source tree
 #   -n inputs   inputs to run per target (default 1000000)
 #   -t seconds  run each target for this long instead
-#   -f          fresh: from the seeds only, with a fixed random seed, new
-#               inputs not kept (the test suite's mode: a longer fresh run
-#               tries every input a shorter one did, so a finding of the
-#               suite's repeats here); otherwise they collect in
-#               <build>/corpus/<name>/
+#   -j procs    processes per target (default 1), sharing its corpus and
+#               the inputs between them; each has its own random seed
+#   -l bytes    the longest input to make (default: as long as the longest
+#               seed); a shorter limit runs a slow decoder on more inputs
+#   -f          fresh: from the seeds only, with a fixed random seed and
+#               without the mutations taken from compared values (which
+#               hold addresses, different in every run), new inputs not kept:
+#               the test suite's mode, where every run of a count tries the
+#               same inputs (and a longer run those of a shorter one), so a
+#               finding of the suite's repeats here; otherwise new inputs
+#               collect in <build>/corpus/<name>/
 #   name        targets to run (default: all), e.g. settings scorefile
 #
 # A crash or hang leaves its input in <build>/findings/<name>/ and makes the
@@ -25,16 +31,24 @@ build="$src/build-fuzz"
 runs=1000000
 seconds=""
 fresh=0
-while getopts "b:n:t:f" opt; do
+procs=1
+maxlen=()
+while getopts "b:n:t:j:l:f" opt; do
   case "$opt" in
     b) build="$OPTARG" ;;
     n) runs="$OPTARG" ;;
     t) seconds="$OPTARG" ;;
+    j) procs="$OPTARG" ;;
+    l) maxlen=(-max_len="$OPTARG") ;;
     f) fresh=1 ;;
-    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,29p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
+# The targets change their working folder: every path handed to them is
+# absolute.
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
 
 if [ ! -x "$build/tests/fuzz/fuzz_settings" ] || [ "$fresh" = 0 ]; then
   cmake -S "$src" -B "$build" -DPELMORA_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -72,21 +86,37 @@ for t in "${targets[@]}"; do
   seeds=()
   [ -d "$src/tests/fuzz/corpus/$t" ] && seeds+=("$src/tests/fuzz/corpus/$t")
   for d in $(data_seeds "$t"); do seeds+=("$d"); done
-  limit=(-runs="$runs")
-  [ -n "$seconds" ] && limit=(-max_total_time="$seconds")
-  [ "$fresh" = 1 ] && limit+=(-seed=1)
+  # Each process's log (kept in <build>/logs/ after a run that keeps its
+  # inputs, to follow a long run's progress).
   log="$scratch/log-$t"
+  [ "$fresh" = 0 ] && mkdir -p "$build/logs" && log="$build/logs/$t"
   start=$(date +%s)
-  if "$bin" "${limit[@]}" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$findings/" "$work" "${seeds[@]}" >"$log" 2>&1; then
-    result=ok
-  else
-    result=FAILED
-    status=1
-    tail -60 "$log" >&2
-  fi
-  done_runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
+  pids=()
+  for ((p = 1; p <= procs; p++)); do
+    # The inputs shared out, the first processes taking the remainder.
+    limit=(-runs=$(( runs / procs + (p <= runs % procs ? 1 : 0) )))
+    [ -n "$seconds" ] && limit=(-max_total_time="$seconds")
+    [ "$fresh" = 1 ] && limit+=(-seed="$p" -use_cmp=0)
+    "$bin" "${limit[@]}" ${maxlen[@]+"${maxlen[@]}"} -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$work" "${seeds[@]}" >"$log.$p" 2>&1 &
+    pids+=($!)
+  done
+  result=ok
+  for ((p = 1; p <= procs; p++)); do
+    if ! wait "${pids[$((p - 1))]}"; then
+      result=FAILED
+      status=1
+      tail -60 "$log.$p" >&2
+    fi
+  done
+  done_runs=0
+  cov=""
+  for ((p = 1; p <= procs; p++)); do
+    n=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log.$p" | grep -o '[0-9]*$' || echo 0)
+    done_runs=$(( done_runs + n ))
+    cov+="$(grep -o 'cov: [0-9]*' "$log.$p" | tail -1 || true)"$'\n'
+  done
+  cov=$(echo "$cov" | sort -k2 -n | tail -1)
   echo "fuzz_$t: $result, $done_runs inputs in $(( $(date +%s) - start )) s, $cov"
 done
 exit $status

@@ -1,5 +1,6 @@
 #include "fuzz/fuzzutil.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +14,14 @@ void FuzzSetUp() {
   if (done) return;
   done = true;
   PlatUseHeadless(true);
+  // The name's length is fixed, so no run takes other paths than another
+  // through a longer folder name.
   std::random_device rd;
   std::filesystem::path run;
   do {
-    run = std::filesystem::temp_directory_path() / ("pelmora-fuzz-" + std::to_string(rd()));
+    char name[32];
+    std::snprintf(name, sizeof(name), "pelmora-fuzz-%08x", static_cast<unsigned>(rd()));
+    run = std::filesystem::temp_directory_path() / name;
   } while (!std::filesystem::create_directory(run));
   std::filesystem::create_directories(run / "Files" / "003");
   std::filesystem::create_directories(run / "Files" / "Common");
