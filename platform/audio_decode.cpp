@@ -61,9 +61,11 @@ bool DecodeWav(std::string bytes, SoundData& out) {
     cvt.buf = work.data();
     ok = cvt.needed ? SDL_ConvertAudio(&cvt) == 0 : true;
     if (ok) {
+      // Less than a whole frame converts to no bytes (the vector then has
+      // no storage to copy into).
       int outLen = cvt.needed ? cvt.len_cvt : static_cast<int>(len);
-      out.pcm.resize(static_cast<size_t>(outLen) / 2);
-      std::memcpy(out.pcm.data(), work.data(), out.pcm.size() * 2);
+      out.pcm.resize(outLen > 0 ? static_cast<size_t>(outLen) / 2 : 0);
+      if (!out.pcm.empty()) std::memcpy(out.pcm.data(), work.data(), out.pcm.size() * 2);
     }
   }
   SDL_FreeWAV(buf);

@@ -349,13 +349,17 @@ TEST_F(AudioFileTest, MissingOrUndecodableSoundsGiveNoneAndSayWhichFile) {
   WriteAll("cut.wav", Wav(1, 44100, 16, std::string(100, '\0')).substr(0, 30));
   WriteAll("bad.ogg", "OggS and then nothing that decodes");
   WriteAll("empty.wav", Wav(1, 44100, 16, ""));  // a data chunk of no bytes
+  // Less than one frame (a sample of six channels), which the conversion to
+  // stereo turns into no bytes at all.
+  WriteAll("part.wav", Wav(6, 22050, 16, std::string(2, '\0')));
   EXPECT_EQ(PlatLoadSound("empty.wav"), 0);
+  EXPECT_EQ(PlatLoadSound("part.wav"), 0);
   EXPECT_EQ(PlatLoadSound("nothere.wav"), 0);
   EXPECT_EQ(PlatLoadSound("junk.wav"), 0);
   EXPECT_EQ(PlatLoadSound("cut.wav"), 0);
   EXPECT_EQ(PlatLoadSound("bad.ogg"), 0);
   std::string log = Log();
-  for (const char* f : {"empty.wav", "nothere.wav", "junk.wav", "cut.wav", "bad.ogg"}) EXPECT_NE(log.find(f), std::string::npos) << f;
+  for (const char* f : {"empty.wav", "part.wav", "nothere.wav", "junk.wav", "cut.wav", "bad.ogg"}) EXPECT_NE(log.find(f), std::string::npos) << f;
 }
 
 TEST_F(AudioFileTest, ChunkSizesPastTheEndOfTheFileAreCutToWhatIsThere) {
