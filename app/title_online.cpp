@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "scores/panel.h"
 #include "scores/scorefile.h"
+#include "scores/scores.h"
 #include "scores/scramble.h"
 
 namespace {
@@ -219,7 +220,8 @@ void ParseMOTD(const std::string& text) {
 ScoreRef ReadTableEntry(const std::string& recordLine, const std::string& resultsLine) {
   auto r = std::make_shared<Scores>();
   r->Score = TextToLong(SplitText(recordLine, "|", 1, 0));
-  r->Name = Trim(SplitText(recordLine, "|", 2, 0));
+  // Cut like a name read from the score file: the panel measures it each frame.
+  r->Name = Left(Trim(SplitText(recordLine, "|", 2, 0)), static_cast<int>(ScoreNameMost));
   r->Badges = Field32(recordLine, 3);
   r->Timestamp = TextToLong(SplitText(recordLine, "|", 4, 0));
   r->Level = Field32(recordLine, 5);

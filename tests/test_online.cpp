@@ -309,6 +309,8 @@ TEST(OnlineTable, ReadTableEntryFields) {
   EXPECT_EQ(edge->Best[2], 5);
   ScoreRef big = ReadTableEntry("100000000000000000000|x", "");
   EXPECT_EQ(big->Score, 7766279631452241920LL);  // 10^20 - 5 x 2^64
+  ScoreRef longName = ReadTableEntry("5|" + std::string(100000, 'n') + "|0", "");
+  EXPECT_EQ(longName->Name, std::string(ScoreNameMost, 'n'));
 }
 
 // A table reply is read in pairs of lines, record then results: a record
