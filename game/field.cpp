@@ -3,15 +3,17 @@
 #include <cmath>
 
 #include "framework/draw.h"
+#include "framework/globals.h"
+#include "framework/tables.h"
 #include "game/game.h"
 #include "game/loadgame.h"
 
 int32_t BackdropPair(int32_t level) { return (level + 9) / 10; }
 
 namespace {
-// The backdrop depends only on the level's pair, its offsets and the screen
-// size: it is kept as a layer. Its draws are made every frame all the same,
-// as they count against the image budget.
+// The backdrop depends only on the level's pair, its offsets, the screen
+// size and whether the budget lets it draw: it is kept as a layer. Its draws
+// are made every frame all the same, as they count against the budget.
 int backdropLayer = 0;
 }  // namespace
 
@@ -21,7 +23,7 @@ void FrameHead() {
   ResetDraw();
   SetSize(2.0f);
   const int32_t k = BackdropPair(level);
-  PlatBeginLayer(backdropLayer, {topg[k], botg[k], topx, botx, VScrw, VScrh});
+  PlatBeginLayer(backdropLayer, {topg[k], botg[k], topx, botx, VScrw, VScrh, Options[7], SkipDraw, DrawMax[1]});
   for (int32_t s = -2; s <= 2; s++) {
     drawimg(topg[k], 1024 * s + topx, 0, 0, 1);
     drawimg(botg[k], 1024 * s + botx, 512, 0, 1);
