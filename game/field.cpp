@@ -3,10 +3,19 @@
 #include <cmath>
 
 #include "framework/draw.h"
+#include "framework/globals.h"
+#include "framework/tables.h"
 #include "game/game.h"
 #include "game/loadgame.h"
 
 int32_t BackdropPair(int32_t level) { return (level + 9) / 10; }
+
+namespace {
+// The backdrop depends only on the level's pair, its offsets, the screen
+// size and whether the budget lets it draw: it is kept as a layer. Its draws
+// are made every frame all the same, as they count against the budget.
+int backdropLayer = 0;
+}  // namespace
 
 void FrameHead() {
   CLS3d(1);
@@ -14,10 +23,13 @@ void FrameHead() {
   ResetDraw();
   SetSize(2.0f);
   const int32_t k = BackdropPair(level);
+  PlatBeginLayer(backdropLayer, {topg[k], botg[k], topx, botx, VScrw, VScrh, Options[7], SkipDraw, DrawMax[1]});
   for (int32_t s = -2; s <= 2; s++) {
     drawimg(topg[k], 1024 * s + topx, 0, 0, 1);
     drawimg(botg[k], 1024 * s + botx, 512, 0, 1);
   }
+  PlatEndLayer();
+  PlatDrawLayer(backdropLayer);
 }
 
 namespace {
@@ -36,19 +48,18 @@ int bandLayer = 0;
 void DrawBands() {
   const int32_t halfW = VScrw / 2, halfH = VScrh / 2;
   ResetDraw();
-  if (PlatBeginLayer(bandLayer, VScrw, VScrh)) {
-    SetCol(255, 255, 255);
-    PlatSetAlpha(0.2f);
-    Rect(0, halfH + 254, VScrw, halfH);
-    SetCol(0, 0, 0);
-    PlatSetAlpha(0.4f);
-    Rect(0, halfH + 256, VScrw, halfH);
-    PlatSetAlpha(0.08f);
-    for (int32_t n = 0; n <= 64; n++) {
-      Rect(0, 0, halfW - 480 - 10 * n, halfH + 256);
-      Rect(halfW + 480 + 10 * n, 0, VScrw, halfH + 256);
-    }
-    PlatEndLayer();
+  PlatBeginLayer(bandLayer, {VScrw, VScrh});
+  SetCol(255, 255, 255);
+  PlatSetAlpha(0.2f);
+  Rect(0, halfH + 254, VScrw, halfH);
+  SetCol(0, 0, 0);
+  PlatSetAlpha(0.4f);
+  Rect(0, halfH + 256, VScrw, halfH);
+  PlatSetAlpha(0.08f);
+  for (int32_t n = 0; n <= 64; n++) {
+    Rect(0, 0, halfW - 480 - 10 * n, halfH + 256);
+    Rect(halfW + 480 + 10 * n, 0, VScrw, halfH + 256);
   }
+  PlatEndLayer();
   PlatDrawLayer(bandLayer);
 }

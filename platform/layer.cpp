@@ -7,10 +7,20 @@
 // rectangles does to a value. The tables are made by SDL's own software
 // renderer filling the same rectangles over a strip of every value, so the
 // pass gives exactly the pixels of drawing them one by one.
+//
+// A layer drawn first on a cleared screen (a backdrop) is kept as a picture:
+// drawn once on the screen as usual, read back and then copied every frame.
+// The draws after it are held back until the next layer (the shading over
+// the backdrop) comes: that one is kept in the same picture, and only where
+// a held-back draw overlaps it are the backdrop, the draw and the shading
+// drawn again in their order, clipped to the overlap. Elsewhere the held-back
+// draws left the shading's pixels alone, so the picture holds exactly what
+// drawing everything step by step gives.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -53,16 +63,47 @@ struct Cell {
 using Table = std::array<uint8_t, 3 * 256>;  // red, green, blue
 
 struct Layer {
-  int keyA = 0, keyB = 0, generation = -1, outW = 0, outH = 0;
+  std::vector<int> key;
+  int generation = -1, outW = 0, outH = 0;
+  int stamp = 0;       // number of the recording
+  bool fresh = false;  // recorded in the frame being drawn
   std::vector<Item> items;
   State end{};
   bool cellsMade = false, useCells = false;
   std::vector<Cell> cells;
   std::vector<Table> tables;
+  // The kept pictures: this layer on a cleared screen, alone and with the
+  // layer picOver (its recording picStamp) over it.
+  SDL_Texture* pic = nullptr;
+  SDL_Texture* picWith = nullptr;
+  int picGeneration = -1, picOver = 0, picStamp = 0;
+  void DropPictures() {
+    if (picGeneration == VidGeneration()) {
+      if (pic) SDL_DestroyTexture(pic);
+      if (picWith) SDL_DestroyTexture(picWith);
+    }
+    pic = picWith = nullptr;
+    picOver = picStamp = 0;
+  }
 };
 
 std::vector<Layer> layers;
-int recording = 0;
+int recording = 0;  // the layer whose draws are recorded
+int skipping = 0;   // the layer whose draws are passed over
+int stamps = 0;
+
+// Draws held back behind a kept picture.
+struct Held {
+  SDL_Texture* tex;
+  bool filled, line;
+  int mode;
+  std::vector<SDL_Vertex> verts;  // a line's two ends in the first two
+  std::vector<int> idx;
+  SDL_Rect box;  // the window pixels it may touch
+};
+int holdingFor = 0;  // the layer drawn as a picture, 0 while nothing is held
+std::vector<Held> held;  // the first heldCount are in use; kept for reuse
+size_t heldCount = 0;
 
 Layer* Find(int layer) {
   return layer >= 1 && layer <= static_cast<int>(layers.size()) ? &layers[layer - 1] : nullptr;
@@ -209,6 +250,149 @@ void Replay(const Layer& l) {
   }
 }
 
+// The window pixels that corners may touch, with a pixel to spare, within
+// the screen (empty when wholly outside).
+SDL_Rect Box(const SDL_Vertex* v, size_t n) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (size_t k = 1; k < n; k++) {
+    x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+    y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
+  }
+  const int w = PlatDisplayWidth(), h = PlatDisplayHeight();
+  const int l = std::max(0, static_cast<int>(std::max(-2.0f, std::floor(x0))) - 1);
+  const int t = std::max(0, static_cast<int>(std::max(-2.0f, std::floor(y0))) - 1);
+  const int r = std::min(w, static_cast<int>(std::min(w + 2.0f, std::ceil(x1))) + 2);
+  const int b = std::min(h, static_cast<int>(std::min(h + 2.0f, std::ceil(y1))) + 2);
+  return {l, t, std::max(0, r - l), std::max(0, b - t)};
+}
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+void ReplayHeld() {
+  for (size_t i = 0; i < heldCount; i++) {
+    const Held& d = held[i];
+    if (d.line) {
+      VidSubmitLine(d.verts[0].position, d.verts[1].position, d.verts[0].color, d.mode);
+    } else {
+      VidSubmit(d.tex, d.filled, d.mode, d.verts, d.idx);
+    }
+  }
+}
+
+// What the screen shows now as a texture, or null.
+SDL_Texture* Grab() {
+  const int w = PlatDisplayWidth(), h = PlatDisplayHeight();
+  std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+  if (!VidReadPixels(0, 0, w, h, argb.data())) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(VidRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+  return t;
+}
+
+// Whether a layer drawn clipped gives the pixels it gives unclipped, inside
+// the clip. SDL's software renderer scales a clipped picture differently;
+// fills and the accelerated renderer's scissor keep them.
+bool ClipKeepsPixels(const Layer& l) {
+  return !VidSoftware() || std::all_of(l.items.begin(), l.items.end(), [](const Item& it) { return it.filled; });
+}
+
+// Draws the held-back draws behind the picture of layer `base`, with the
+// layer `over` (0: none) drawn after them.
+void Compose(int base, int over) {
+  Layer& b = layers[base - 1];
+  const Layer* o = over ? &layers[over - 1] : nullptr;
+  SDL_Renderer* r = VidRenderer();
+  const int stamp = o ? o->stamp : 0;
+  if (b.picGeneration != VidGeneration()) b.pic = b.picWith = nullptr;
+  const bool with = o && b.picWith && b.picOver == over && b.picStamp == stamp;
+  if (with || (!o && b.pic)) {
+    SDL_RenderCopy(r, with ? b.picWith : b.pic, nullptr, nullptr);
+    VidMarkDrawn();
+  } else {
+    // Drawn on the cleared screen as usual, and kept. One backdrop at a time
+    // keeps its pictures.
+    for (Layer& other : layers)
+      if (&other != &b) other.DropPictures();
+    if (!b.pic) {
+      Replay(b);
+      b.pic = Grab();
+      b.picGeneration = VidGeneration();
+    } else {
+      SDL_RenderCopy(r, b.pic, nullptr, nullptr);
+    }
+    bool kept = false;
+    if (o && b.pic && ClipKeepsPixels(*o)) {
+      Replay(*o);
+      if (b.picWith) SDL_DestroyTexture(b.picWith);
+      b.picWith = Grab();
+      b.picOver = over;
+      b.picStamp = stamp;
+      kept = b.picWith != nullptr;
+      if (!kept) SDL_RenderCopy(r, b.pic, nullptr, nullptr);
+    }
+    if (o && !kept) {
+      // Without a picture to restore from, everything is drawn in order.
+      ReplayHeld();
+      Replay(*o);
+      return;
+    }
+    VidMarkDrawn();
+  }
+  if (!o) {
+    ReplayHeld();
+    return;
+  }
+  // The held-back draws that reach into what the layer over them covers,
+  // gathered into boxes that do not overlap.
+  std::vector<SDL_Rect> cover, redo;
+  for (const Item& it : o->items)
+    for (size_t k = 0; k < it.verts.size(); k += 4)
+      cover.push_back(Box(&it.verts[k], std::min<size_t>(4, it.verts.size() - k)));
+  for (size_t i = 0; i < heldCount; i++) {
+    if (held[i].box.w <= 0 || held[i].box.h <= 0) continue;
+    if (std::any_of(cover.begin(), cover.end(), [&](const SDL_Rect& c) { return Overlap(c, held[i].box); }))
+      redo.push_back(held[i].box);
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < redo.size() && !merged; i++) {
+      for (size_t j = i + 1; j < redo.size() && !merged; j++) {
+        if (!Overlap(redo[i], redo[j])) continue;
+        SDL_UnionRect(&redo[i], &redo[j], &redo[i]);
+        redo.erase(redo.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+      }
+    }
+  }
+  // There the backdrop alone is put back before the held-back draws, and the
+  // layer over them drawn again after them.
+  for (const SDL_Rect& box : redo) SDL_RenderCopy(r, b.pic, &box, &box);
+  ReplayHeld();
+  for (const SDL_Rect& box : redo) {
+    SDL_RenderSetClipRect(r, &box);
+    Replay(*o);
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+// Ends holding back: draws what was held, with the layer `over` after it.
+void Release(int over) {
+  const int base = holdingFor;
+  holdingFor = 0;  // what follows draws on the screen
+  if (Find(base) && VidRenderer()) Compose(base, over);
+  heldCount = 0;
+}
+
+Held& NextHeld() {
+  if (heldCount == held.size()) held.emplace_back();
+  return held[heldCount++];
+}
+
 }  // namespace
 
 bool VidLayerRecord(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
@@ -219,33 +403,93 @@ bool VidLayerRecord(SDL_Texture* tex, bool filled, int mode, const std::vector<S
   return true;
 }
 
-bool PlatBeginLayer(int& layer, int keyA, int keyB) {
+bool VidLayerSkipping() { return skipping != 0; }
+
+bool VidLayerHold(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+                  const std::vector<int>& idx) {
+  if (!holdingFor) return false;
+  Held& d = NextHeld();
+  d.tex = tex;
+  d.filled = filled;
+  d.line = false;
+  d.mode = mode;
+  d.verts = verts;
+  d.idx = idx;
+  d.box = Box(verts.data(), verts.size());
+  return true;
+}
+
+bool VidLayerHoldLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
+  if (!holdingFor) return false;
+  Held& d = NextHeld();
+  d.tex = nullptr;
+  d.filled = false;
+  d.line = true;
+  d.mode = mode;
+  d.verts.assign({{a, c, {0, 0}}, {b, c, {0, 0}}});
+  d.idx.clear();
+  d.box = Box(d.verts.data(), 2);
+  return true;
+}
+
+void VidLayerFlush() {
+  if (holdingFor) Release(0);
+}
+
+void VidLayerDrop() {
+  holdingFor = 0;
+  heldCount = 0;
+}
+
+bool PlatBeginLayer(int& layer, const std::vector<int>& key) {
   if (!Find(layer)) {
     layers.emplace_back();
     layer = static_cast<int>(layers.size());
   }
   Layer& l = layers[layer - 1];
-  if (l.generation == VidGeneration() && l.keyA == keyA && l.keyB == keyB &&
-      l.outW == PlatDisplayWidth() && l.outH == PlatDisplayHeight())
+  recording = skipping = 0;
+  if (l.generation == VidGeneration() && l.key == key && l.outW == PlatDisplayWidth() &&
+      l.outH == PlatDisplayHeight()) {
+    l.fresh = false;
+    skipping = layer;
     return false;
+  }
+  if (holdingFor == layer) VidLayerFlush();
+  l.DropPictures();
   l = Layer{};
-  l.keyA = keyA;
-  l.keyB = keyB;
+  l.key = key;
   l.generation = VidGeneration();
   l.outW = PlatDisplayWidth();
   l.outH = PlatDisplayHeight();
+  l.stamp = ++stamps;
+  l.fresh = true;
   recording = layer;
   return true;
 }
 
 void PlatEndLayer() {
   if (Layer* l = Find(recording)) l->end.Read();
-  recording = 0;
+  recording = skipping = 0;
 }
 
 void PlatDrawLayer(int layer) {
   Layer* l = Find(layer);
   if (!l || !VidRenderer() || l->generation != VidGeneration()) return;
+  if (holdingFor == layer) VidLayerFlush();
+  if (holdingFor) {
+    // Drawn over what was held back: kept with the picture beneath.
+    Release(layer);
+    l->end.Apply();
+    return;
+  }
+  // On a cleared screen, a layer whose key held since the last frame is
+  // drawn as a kept picture, with what follows held back.
+  if (VidScreenClean() && !l->fresh && !SDL_GetRenderTarget(VidRenderer())) {
+    holdingFor = layer;
+    heldCount = 0;
+    l->end.Apply();
+    return;
+  }
   SDL_Surface* screen = VidSoftware() && !SDL_GetRenderTarget(VidRenderer()) ? SDL_GetWindowSurface(VidWindow()) : nullptr;
   if (screen && !l->cellsMade) {
     l->cellsMade = true;
@@ -255,6 +499,7 @@ void PlatDrawLayer(int layer) {
   if (screen && l->useCells) {
     SDL_RenderFlush(VidRenderer());
     DrawCells(*l, screen);
+    VidMarkDrawn();
   } else {
     Replay(*l);
   }

@@ -31,6 +31,7 @@ int virtW = 1280, virtH = 960;
 int vsyncNow = -1;  // unknown
 bool softwareRenderer = false;
 bool pointerShown = true;
+bool screenClean = false;  // nothing drawn since the last clear to black
 std::string appTitle;
 DrawState st;
 int64_t bytesHeld = 0;
@@ -162,6 +163,7 @@ bool PlatOpenDisplay(int w, int h, int depth, int hz) {
 }
 
 void PlatCloseDisplay() {
+  VidLayerDrop();
   // Textures go with their renderer; images keep their pixels and make new
   // textures on the next display.
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -199,19 +201,26 @@ uint32_t PlatWindowId() { return window ? SDL_GetWindowID(window) : 0; }
 
 void PlatCls() {
   if (!renderer) return;
+  VidLayerDrop();  // the clear covers whatever was held back
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
+  screenClean = true;
 }
+
+bool VidScreenClean() { return screenClean; }
+void VidMarkDrawn() { screenClean = false; }
 
 void PlatFlip(int sync) {
   if (!renderer) return;
+  VidLayerFlush();
   ApplyVSync(sync != 0 && !PlatHeadless() ? 1 : 0);
   SDL_RenderPresent(renderer);
 }
 
 void PlatFinishDrawing() {
   if (!renderer) return;
+  VidLayerFlush();
   SDL_RenderFlush(renderer);
   if (softwareRenderer) return;  // software draws as it goes
   // The accelerated renderer's driver draws when it is told to finish.
@@ -303,6 +312,7 @@ SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int 
     t.dirty = true;
   }
   if (t.dirty) {
+    VidLayerFlush();  // a held-back draw may show the old pixels
     SDL_UpdateTexture(t.tex, nullptr, rgba.data(), w * 4);
     t.dirty = false;
   }
@@ -310,6 +320,7 @@ SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int 
 }
 
 void VidReleaseTexture(VidTexture& t) {
+  if (t.tex) VidLayerFlush();
   if (t.tex && renderer && t.generation == generation) SDL_DestroyTexture(t.tex);
   t.tex = nullptr;
   t.generation = -1;
@@ -367,7 +378,7 @@ int Cuts(float localSize, float scale, float toWindow) {
 }  // namespace
 
 void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay, bool opaque) {
-  if (!renderer || quads.empty()) return;
+  if (!renderer || quads.empty() || VidLayerSkipping()) return;
   const bool filled = tex == nullptr;
   if (filled) tex = WhiteTexture();
   if (!tex) return;
@@ -453,7 +464,8 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
   if (filled && mode == PLAT_BLEND_SOLID) {
     for (SDL_Vertex& v : verts) v.color.a = 255;  // solid: alpha plays no part
   }
-  if (!VidLayerRecord(tex, filled, mode, verts, idx)) VidSubmit(tex, filled, mode, verts, idx);
+  if (!VidLayerRecord(tex, filled, mode, verts, idx) && !VidLayerHold(tex, filled, mode, verts, idx))
+    VidSubmit(tex, filled, mode, verts, idx);
 }
 
 namespace {
@@ -488,6 +500,7 @@ bool VidFillRects(const std::vector<SDL_Vertex>& verts, std::vector<SDL_FRect>& 
 void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
                const std::vector<int>& idx) {
   if (!renderer || idx.empty()) return;
+  screenClean = false;
   // In software, plain and alpha-blended fills of upright rectangles take
   // SDL's rectangle fill, which gives the same pixels as its triangles at a
   // fraction of the cost.
@@ -515,6 +528,7 @@ int VidGeneration() { return generation; }
 
 bool VidReadPixels(int x, int y, int w, int h, uint32_t* out) {
   if (!renderer || w <= 0 || h <= 0) return false;
+  VidLayerFlush();
   std::fill(out, out + static_cast<size_t>(w) * h, 0u);
   // Only the part inside the window is read; the rest stays black.
   SDL_Rect want{x, y, w, h}, screen{0, 0, outW, outH}, r;
@@ -534,13 +548,20 @@ void PlatDrawRect(float x, float y, float w, float h) {
 }
 
 void PlatDrawLine(float x1, float y1, float x2, float y2) {
-  if (!renderer) return;
+  if (!renderer || VidLayerSkipping()) return;
   const Transform tf;
-  float wx1, wy1, wx2, wy2;
-  tf.Apply(0, 0, x1, y1, wx1, wy1);
-  tf.Apply(x2 - x1, y2 - y1, x1, y1, wx2, wy2);
-  SDL_SetRenderDrawBlendMode(renderer, SdlBlend(st.blend));
-  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(st.r), static_cast<Uint8>(st.g),
-                         static_cast<Uint8>(st.b), static_cast<Uint8>(st.alpha * 255.0f + 0.5f));
-  SDL_RenderDrawLineF(renderer, wx1, wy1, wx2, wy2);
+  SDL_FPoint a, b;
+  tf.Apply(0, 0, x1, y1, a.x, a.y);
+  tf.Apply(x2 - x1, y2 - y1, x1, y1, b.x, b.y);
+  const SDL_Color c{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b),
+                    static_cast<Uint8>(st.alpha * 255.0f + 0.5f)};
+  if (!VidLayerHoldLine(a, b, c, st.blend)) VidSubmitLine(a, b, c, st.blend);
+}
+
+void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
+  if (!renderer) return;
+  screenClean = false;
+  SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderDrawLineF(renderer, a.x, a.y, b.x, b.y);
 }

@@ -96,14 +96,23 @@ void PlatDrawLine(float x1, float y1, float x2, float y2);
 // so that a picture that depends only on a few numbers, such as the screen
 // size, is worked out once and then drawn in one go every frame.
 //
-// PlatBeginLayer returns true when the layer must be recorded (again): when
+// The same draws go between PlatBeginLayer and PlatEndLayer every time.
+// PlatBeginLayer returns true when the layer is recorded (again): when
 // `layer` is 0 (it then gets a handle), when the key differs from the one it
-// was recorded for, or when the display changed since. Every draw until
-// PlatEndLayer then goes into the layer instead of onto the screen.
-bool PlatBeginLayer(int& layer, int keyA, int keyB);
+// was recorded for, or when the display changed since; the draws then go
+// into the layer instead of onto the screen. Otherwise they are passed over,
+// as the layer already holds them. Either way PlatEndLayer ends it.
+bool PlatBeginLayer(int& layer, const std::vector<int>& key);
 void PlatEndLayer();
 // Draws the layer as recorded, with the pixels drawing it step by step would
 // give, and leaves the drawing state as the recording left it.
+//
+// A layer drawn first on a cleared screen is kept as a finished picture once
+// its key has held for two frames, and copied from then on. The draws that
+// follow it are held back until the next layer drawn (or anything that needs
+// the screen): when that layer only touches pixels they leave alone, it is
+// kept together with the first in one picture, and only where they overlap
+// is it drawn again.
 void PlatDrawLayer(int layer);
 
 // ---- Images ------------------------------------------------------------

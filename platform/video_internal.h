@@ -53,10 +53,28 @@ void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Ve
 // The upright rectangles that four-corner groups of verts bound; false when
 // one is turned.
 bool VidFillRects(const std::vector<SDL_Vertex>& verts, std::vector<SDL_FRect>& rects);
-// While a layer records (platform/layer.cpp), takes a draw of VidSubmit's
-// arguments into it and returns true; else false.
+// A line one pixel wide between two window points, drawn now.
+void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode);
+// Whether nothing was drawn since the screen was last cleared to black.
+bool VidScreenClean();
+void VidMarkDrawn();
+
+// Layers (platform/layer.cpp). While a layer records, VidLayerRecord takes a
+// draw of VidSubmit's arguments into it and returns true; else false.
 bool VidLayerRecord(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
                     const std::vector<int>& idx);
+// True while a layer that already holds its draws is being passed over.
+bool VidLayerSkipping();
+// While draws are held back behind a kept picture, these take a draw or a
+// line and return true; else false.
+bool VidLayerHold(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+                  const std::vector<int>& idx);
+bool VidLayerHoldLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode);
+// Draws whatever is held back: called before anything that reads the
+// screen, presents it, or changes or frees a texture a held draw may use.
+void VidLayerFlush();
+// Forgets what is held back (the screen is being cleared).
+void VidLayerDrop();
 
 // Reads window pixels as ARGB8888 (alpha in the top byte); false when no
 // display is open or the read failed. The rectangle is clipped by the caller.

@@ -1,0 +1,134 @@
+// Layers on the offscreen software renderer: a backdrop kept as a picture,
+// the draws held back behind it and a shading layer drawn over them must give
+// the very pixels of drawing everything step by step, frame after frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/video.h"
+#include "support/screen.h"
+#include "support/testutil.h"
+
+namespace {
+
+constexpr int kW = 800, kH = 600;
+
+// A picture with a soft, partly transparent edge, so filtering and blending
+// both show in the pixels.
+int MakePicture(const std::string& path) {
+  const int pm = PlatCreatePixmap(64, 48);
+  for (int y = 0; y < 48; y++)
+    for (int x = 0; x < 64; x++) {
+      const uint32_t a = x < 4 ? 60u * x : 255u;
+      PlatWritePixel(pm, x, y, a << 24 | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 5) << 8 | 90u);
+    }
+  PlatSavePixmapPNG(pm, path);
+  PlatFreePixmap(pm);
+  return PlatLoadImage(path, PLAT_IMG_FILTERED);
+}
+
+void Plain() {
+  PlatSetColor(255, 255, 255);
+  PlatSetAlpha(1);
+  PlatSetBlend(PLAT_BLEND_ALPHA);
+  PlatSetScale(1, 1);
+  PlatSetRotation(0);
+}
+
+int backdrop = 0, shading = 0;
+
+// One frame: a backdrop of pictures and fills on the cleared screen, sprites
+// and lines that move with the frame number, then translucent margins.
+// `layered` draws the backdrop and the margins as layers.
+void DrawFrame(int pic, int frame, bool layered, bool grabMidway) {
+  PlatCls();
+  Plain();
+  if (layered) PlatBeginLayer(backdrop, {1});
+  PlatSetScale(5.3f, 4.1f);
+  for (int i = 0; i < 4; i++) PlatDrawImage(pic, 170.0f + 330 * i, 300, 0);
+  PlatSetScale(1, 1);
+  PlatSetColor(40, 90, 160);
+  PlatSetAlpha(0.5f);
+  PlatDrawRect(0, 500, 1280, 200);
+  if (layered) {
+    PlatEndLayer();
+    PlatDrawLayer(backdrop);
+  }
+  Plain();
+  // Sprites: one crossing the left margin, one in the middle, one turned
+  // at the right edge, one wholly inside the right margin.
+  PlatDrawImage(pic, 100.0f + 7 * frame, 200, 0);
+  PlatDrawImage(pic, 640, 400.0f + frame, 0);
+  PlatSetRotation(30.0f + 11 * frame);
+  PlatSetScale(2, 2);
+  PlatDrawImage(pic, 1110, 600, 0);
+  Plain();
+  PlatSetAlpha(0.6f);
+  PlatDrawRect(1200.0f - frame, 100, 50, 40);
+  PlatSetColor(250, 250, 0);
+  PlatDrawLine(20, 20 + 3.0f * frame, 400, 700);
+  if (grabMidway) PlatFreePixmap(PlatGrabPixmap(0, 0, 10, 10));
+  Plain();
+  if (layered) PlatBeginLayer(shading, {2});
+  PlatSetColor(0, 0, 0);
+  PlatSetAlpha(0.08f);
+  for (int n = 0; n < 16; n++) {
+    PlatDrawRect(0, 0, 160.0f - 10 * n, 736);
+    PlatDrawRect(1120.0f + 10 * n, 0, 1280, 736);
+  }
+  PlatSetColor(255, 255, 255);
+  PlatSetAlpha(0.2f);
+  PlatDrawRect(0, 734, 1280, 480);
+  if (layered) {
+    PlatEndLayer();
+    PlatDrawLayer(shading);
+  }
+  Plain();
+  PlatSetColor(200, 30, 30);
+  PlatDrawRect(600, 800, 80, 30);  // drawn after the margins
+}
+
+}  // namespace
+
+TEST(Layers, KeptBackdropAndHeldDrawsGiveTheStepByStepPixels) {
+  ASSERT_TRUE(OpenTestScreen(kW, kH));
+  ScopedTempDir tmp;
+  const int pic = MakePicture(tmp.path() + "pic.png");
+  ASSERT_NE(pic, 0);
+  PlatMidHandleImage(pic);
+  for (int frame = 0; frame < 6; frame++) {
+    // The fourth frame reads the screen while draws are held back.
+    const bool grab = frame == 3;
+    DrawFrame(pic, frame, false, grab);
+    const int want = PlatGrabPixmap(0, 0, kW, kH);
+    DrawFrame(pic, frame, true, grab);
+    const int got = PlatGrabPixmap(0, 0, kW, kH);
+    int differing = 0;
+    for (int y = 0; y < kH; y++)
+      for (int x = 0; x < kW; x++)
+        if ((PlatReadPixel(want, x, y) & 0xFFFFFF) != (PlatReadPixel(got, x, y) & 0xFFFFFF)) differing++;
+    EXPECT_EQ(differing, 0) << "frame " << frame;
+    EXPECT_TRUE(ScreenLit(kW / 2, kH / 3));
+    PlatFreePixmap(want);
+    PlatFreePixmap(got);
+  }
+  PlatFreeImage(pic);
+}
+
+TEST(Layers, RecordedOnceThenKeptUntilTheKeyChanges) {
+  ASSERT_TRUE(OpenTestScreen(kW, kH));
+  int layer = 0;
+  const int keys[] = {3, 3, 4, 4};
+  const bool recorded[] = {true, false, true, false};
+  for (int i = 0; i < 4; i++) {
+    PlatCls();
+    Plain();
+    EXPECT_EQ(PlatBeginLayer(layer, {keys[i]}), recorded[i]) << i;
+    PlatSetColor(keys[i] * 50, 0, 0);
+    PlatDrawRect(0, 0, 100, 100);
+    PlatEndLayer();
+    PlatDrawLayer(layer);
+    PlatFlip(0);
+    EXPECT_EQ(ScreenRgb(10, 10).r, keys[i] * 50) << i;
+  }
+}
