@@ -7,6 +7,7 @@
 #include "app/about.h"
 #include "app/audiodriver.h"
 #include "app/joysticks.h"
+#include "app/title.h"
 #include "framework/controls.h"
 #include "framework/debuglog.h"
 #include "framework/display.h"
@@ -212,6 +213,8 @@ void StartupClose() {
   InGame = 0;
   Fresh(MyBest);
   Debug("Finished Loading");
+  // What the title's first frame needs is made while the wait runs anyway.
+  TitlePrepare();
   WaitForLoading(started);
 }
 

@@ -39,7 +39,8 @@ void StartupLog();
 int32_t StartupSettings();
 // The settings summary, the game folder, the display set-up and the start-up
 // state, then the wait until 2.5 seconds have passed since the display
-// set-up began.
+// set-up began; the title's first frame's pictures and fonts are made ready
+// at the start of that wait.
 void StartupClose();
 // The clock when the display set-up began (0 before it).
 extern int32_t SetupStarted;

@@ -3,15 +3,18 @@
 #include "app/title.h"
 
 #include "framework/controls.h"
+#include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/enginetest.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/gradient.h"
+#include "framework/media.h"
 #include "framework/sound.h"
 #include "framework/state.h"
 #include "framework/tables.h"
 #include "game/game.h"
+#include "game/loadgame.h"
 #include "game/progress.h"
 #include "online/server.h"
 #include "platform/audio.h"
@@ -124,6 +127,17 @@ void TitleFrame() {
   TitleLogo();
   fps(UseFPS, 1, 1);
   TitleEscape();
+}
+
+void TitlePrepare() {
+  // The button strip, the game logo and the pointer; the fonts of the
+  // panel's tabs and score heading, the hints, the world selector and the
+  // start prompt.
+  for (int32_t image : {buttons, gamelogo, CommonIconsF}) PlatPrepareImage(image);
+  const bool narrow = MyScrw < 900;
+  const int32_t sized[][2] = {{1, 2}, {1, 7}, {2, narrow ? 4 : 3}, {2, narrow ? 3 : 2}, {2, 6}};
+  for (const auto& font : sized) PlatPrepareFont(SizedFont(font[0], font[1]));
+  PlatPrepareFont(Font[7]);
 }
 
 void TitleSlideStep() {

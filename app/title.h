@@ -44,6 +44,10 @@ int32_t TitleScreen();
 void TitleEnter();
 // One whole title frame, from the clear to the Escape test.
 void TitleFrame();
+// Makes the pictures and fonts of the title's first frame ready (its
+// textures made), so that frame need not wait for them; the start-up does it
+// during its fixed wait. Draws nothing.
+void TitlePrepare();
 // Every title state variable back to 0 (the state at program start).
 void TitleResetState();
 

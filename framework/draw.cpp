@@ -33,11 +33,13 @@ void ResetDraw() {
   Blend(1);
 }
 
-void UseFont(int32_t family, int32_t size) {
+int32_t SizedFont(int32_t family, int32_t size) {
   if (family < 1 || family > 3) family = 1;
   if (size < 0 || size > 8) size = 0;
-  PlatSetFont(Fontb[(family - 1) * 10 + size]);
+  return Fontb[(family - 1) * 10 + size];
 }
+
+void UseFont(int32_t family, int32_t size) { PlatSetFont(SizedFont(family, size)); }
 
 namespace {
 

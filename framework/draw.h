@@ -38,7 +38,9 @@ void SetRot(float angle);
 void Blend(int32_t n);
 // Rotation 0, scale 1, white, alpha 1, alpha blending; the font stays.
 void ResetDraw();
-// Makes Fontb[(family - 1) * 10 + size] current (family 1..3, size 0..8).
+// Fontb[(family - 1) * 10 + size] (family 1..3, size 0..8; others give the
+// first family or size), and UseFont makes it current.
+int32_t SizedFont(int32_t family, int32_t size);
 void UseFont(int32_t family, int32_t size);
 // Text aligned by h (0 left, 1 centre, 2 right) and v (0 top, 1 middle,
 // 2 bottom) from its unscaled size.

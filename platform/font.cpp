@@ -1,8 +1,8 @@
 // Fonts: TrueType files measured by FreeType at a pixel size (codes 0..255
 // read as Latin-1), plus the built-in bitmap font, handle 0, for when a font
 // file is missing. A font's glyphs are rasterised into an atlas only when it
-// is first drawn (and again on a new display); the atlas lives in its
-// texture, with no copy kept.
+// is first drawn (and again on a new display, or after its texture went for
+// want of use); the atlas lives in its texture, with no copy kept.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/texture_idle.h"
 #include "platform/video.h"
 #include "platform/video_internal.h"
 
@@ -48,11 +49,13 @@ struct FontData {
   std::shared_ptr<const std::string> file;
   int pixelSize = 0;
   bool inked = false;  // the glyphs' ink boxes are known
+  int64_t drawn = 0;   // the idle clock's time of its last draw
 };
 
 std::map<int, std::unique_ptr<FontData>> fonts;
 int nextFont = 1;
 int current = 0;
+VidIdleClock idleClock;
 // The bytes of font files, while a font still holds them.
 std::map<std::string, std::weak_ptr<const std::string>> fileBytes;
 
@@ -236,6 +239,18 @@ SDL_Texture* FontTexture(FontData& f) {
   return VidTextureFor(f.tex, rgba, f.atlasW, f.atlasH, f.filtered);
 }
 
+// Lets go the atlases of fonts that have not been drawn for a while.
+void ReleaseIdle() {
+  int released = 0;
+  for (auto& entry : fonts) {
+    FontData& f = *entry.second;
+    if (!idleClock.Idle(f.drawn)) continue;
+    released += f.tex.tex != nullptr;
+    VidReleaseTexture(f.tex);
+  }
+  VidTexturesReleased(released);
+}
+
 }  // namespace
 
 int PlatLoadFont(const std::string& path, int pixelSize) {
@@ -299,7 +314,10 @@ bool PlatTextInk(const std::string& txt, int& x0, int& y0, int& x1, int& y1) {
 }
 
 void PlatDrawText(const std::string& txt, float x, float y) {
+  const bool sweep = idleClock.Tick();
   FontData& f = Current();
+  f.drawn = idleClock.Now();
+  if (sweep) ReleaseIdle();
   SDL_Texture* tex = FontTexture(f);
   if (!tex) return;
   std::vector<VidQuad> quads;
@@ -315,4 +333,11 @@ void PlatDrawText(const std::string& txt, float x, float y) {
     pen += g.advance;
   }
   if (!quads.empty()) VidDrawQuads(tex, quads, x, y);
+}
+
+void PlatPrepareFont(int font) {
+  auto it = fonts.find(font);
+  if (it == fonts.end()) return;
+  it->second->drawn = idleClock.Read();
+  FontTexture(*it->second);
 }

@@ -1,13 +1,15 @@
 // Images: frames, each with its own texture, and a handle point. An image
 // loaded from a file keeps only the file's bytes (shared between loads of
-// one file) and decodes them again when its textures must be made, on its
-// first draw and on a new display; only images that can be grabbed into
-// keep their pixels.
+// one file) and decodes them again when its textures must be made: on its
+// first draw, on a new display and after they went for want of use. Only
+// images that can be grabbed into keep their pixels.
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/texture_idle.h"
 #include "platform/video.h"
 #include "platform/video_internal.h"
 
@@ -33,11 +35,13 @@ struct Image {
   float hx = 0, hy = 0;
   std::vector<Frame> frames;
   Source source;  // no bytes: the frames keep their pixels
+  int64_t drawn = 0;  // the idle clock's time of its last draw
 };
 
 std::map<int, std::unique_ptr<Image>> images;
 int nextImage = 1;
 bool autoMid = false;
+VidIdleClock idleClock;
 // The bytes of files loaded, while an image still holds them.
 std::map<std::string, std::weak_ptr<const std::string>> fileBytes;
 
@@ -119,6 +123,20 @@ void MakeTextures(Image& im) {
     VidTextureFor(f.tex, f.rgba, im.w, im.h, filtered);
     f.rgba = std::vector<uint8_t>();
   }
+}
+
+// Lets go the textures of loaded images that have not been drawn for a while.
+void ReleaseIdle() {
+  int released = 0;
+  for (auto& entry : images) {
+    Image& im = *entry.second;
+    if (!im.source.png || !idleClock.Idle(im.drawn)) continue;
+    for (Frame& f : im.frames) {
+      released += f.tex.tex != nullptr;
+      VidReleaseTexture(f.tex);
+    }
+  }
+  VidTexturesReleased(released);
 }
 
 // Gives a loaded image pixels of its own, to be grabbed into.
@@ -215,6 +233,9 @@ void PlatMidHandleImage(int img) {
 void PlatDrawImage(int img, float x, float y, int frame) {
   Image* im = Find(img);
   if (!im || frame < 0 || frame >= static_cast<int>(im->frames.size()) || !VidRenderer()) return;
+  const bool sweep = idleClock.Tick();
+  im->drawn = idleClock.Now();
+  if (sweep) ReleaseIdle();
   Frame& f = im->frames[frame];
   if (im->source.png && !VidTextureReady(f.tex)) MakeTextures(*im);
   SDL_Texture* tex = VidTextureReady(f.tex) ? f.tex.tex
@@ -222,6 +243,14 @@ void PlatDrawImage(int img, float x, float y, int frame) {
   if (!tex) return;
   VidDrawQuads(tex, {{-im->hx, -im->hy, im->w - im->hx, im->h - im->hy, 0, 0, 1, 1}}, x, y,
                f.opaque && im->source.png);
+}
+
+void PlatPrepareImage(int img) {
+  Image* im = Find(img);
+  if (!im || !im->source.png || !VidRenderer()) return;
+  im->drawn = idleClock.Read();
+  if (!std::all_of(im->frames.begin(), im->frames.end(), [](const Frame& f) { return VidTextureReady(f.tex); }))
+    MakeTextures(*im);
 }
 
 void PlatGrabImage(int img, int x, int y, int frame) {

@@ -140,6 +140,9 @@ void PlatMidHandleImage(int img);
 // Draws a frame with its handle at (x, y), tinted by the colour, at the
 // current alpha, blend, scale and rotation. Handle 0 draws nothing.
 void PlatDrawImage(int img, float x, float y, int frame);
+// Makes the image's textures now, so that its first draw need not decode
+// it.
+void PlatPrepareImage(int img);
 // Copies the back buffer from window pixel (x, y) into a frame of the image
 // (one back-buffer pixel per image pixel).
 void PlatGrabImage(int img, int x, int y, int frame = 0);
@@ -178,6 +181,8 @@ int PlatFontHeight();
 bool PlatTextInk(const std::string& txt, int& x0, int& y0, int& x1, int& y1);
 // Text with its top-left corner at (x, y), scaled and rotated about it.
 void PlatDrawText(const std::string& txt, float x, float y);
+// Makes the font's atlas now, so that its first text need not wait for it.
+void PlatPrepareFont(int font);
 
 // ---- Memory ------------------------------------------------------------
 // Bytes held by images and pixel maps (a font's atlas is made when it is

@@ -8,6 +8,7 @@
 
 #include "framework/debuglog.h"
 #include "platform/files.h"
+#include "platform/texture_idle.h"
 #include "platform/video.h"
 #include "support/screen.h"
 #include "support/testutil.h"
@@ -358,6 +359,60 @@ TEST_F(Video, TrueTypeFontsRasteriseLatin1) {
   PlatFreeFont(small);
   EXPECT_EQ(PlatGetFont(), 0);  // the freed font falls back to the built-in one
   PlatFreeFont(big);
+}
+
+// The window's pixels in a square, to compare two draws.
+std::vector<uint32_t> Square(int x, int y, int size) {
+  const int pm = PlatGrabPixmap(x, y, size, size);
+  std::vector<uint32_t> px;
+  for (int py = 0; py < size; py++)
+    for (int px0 = 0; px0 < size; px0++) px.push_back(PlatReadPixel(pm, px0, py));
+  PlatFreePixmap(pm);
+  return px;
+}
+
+// A picture or font not drawn for half a minute lets its textures go (one
+// for each frame), and draws the same pixels when it is drawn again; one
+// drawn or made ready meanwhile keeps them, and a picture grabbed into has
+// nothing to make them from, so it keeps its own.
+TEST_F(Video, IdleTexturesGoAndComeBackTheSame) {
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < 16 * 8; i++) rgba.insert(rgba.end(), {uint8_t(i * 7), uint8_t(i * 3), uint8_t(255 - i), 255});
+  WriteTestPng("sheet.png", 16, 8, PNG_COLOR_TYPE_RGB_ALPHA, rgba);
+  const std::string face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const bool haveFace = PlatFileType(face) == 1;
+  const int idle = PlatLoadAnimImage("sheet.png", 8, 8, 0, 2, PLAT_IMG_FILTERED);
+  const int busy = PlatLoadImage("sheet.png", 0), ready = PlatLoadImage("sheet.png", 0);
+  const int grabbed = PlatCreateImage(8, 8, 1, PLAT_IMG_DYNAMIC);
+  const int font = haveFace ? PlatLoadFont(face, 30) : 0;
+  auto drawIdleOnes = [&] {
+    PlatCls();
+    PlatSetScale(5, 5);
+    PlatDrawImage(idle, 100, 100, 1);
+    PlatDrawImage(grabbed, 200, 100, 0);
+    PlatSetScale(1, 1);
+    PlatSetFont(font);
+    PlatDrawText("Wa\xE9", 300, 100);
+  };
+  drawIdleOnes();
+  const std::vector<uint32_t> picture = Square(80, 80, 40), text = Square(300, 100, 40);
+  PlatPrepareImage(ready);
+
+  const int64_t released = VidIdleReleased();
+  VidIdleShift(20);
+  PlatPrepareImage(ready);
+  VidIdleShift(11);
+  PlatSetFont(0);
+  for (int i = 0; i < 64; i++) {  // a reading of the idle clock comes with every 64th draw
+    PlatDrawImage(busy, 500, 500, 0);
+    PlatDrawText("x", 500, 600);
+  }
+  EXPECT_EQ(VidIdleReleased() - released, haveFace ? 3 : 2);
+  drawIdleOnes();
+  EXPECT_EQ(Square(80, 80, 40), picture);
+  EXPECT_EQ(Square(300, 100, 40), text);
+  for (int img : {idle, busy, ready, grabbed}) PlatFreeImage(img);
+  PlatFreeFont(font);
 }
 
 TEST_F(Video, MemoryFigureFollowsLoadsAndFrees) {

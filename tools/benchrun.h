@@ -45,8 +45,9 @@ inline std::string ProcLine(const char* file, const std::string& prefix) {
   return "";
 }
 
-// Resident memory of this process, in MB.
+// Resident memory of this process, now and at its highest, in MB.
 inline double ResidentMB() { return std::atof(ProcLine("/proc/self/status", "VmRSS:").c_str()) / 1024.0; }
+inline double PeakResidentMB() { return std::atof(ProcLine("/proc/self/status", "VmHWM:").c_str()) / 1024.0; }
 
 // The 1-, 5- and 15-minute load averages.
 inline std::string LoadAverage() {

@@ -3,7 +3,7 @@
 // - the CPU time of a title frame and of a game frame (update, draw and
 //   present, without the end-of-frame wait) on a busy level, as a share of
 //   the 33.3 ms a frame may take at 30 frames per second;
-// - resident memory on the title and after play;
+// - resident memory on the title and after play (and the most it reached);
 // - with --pace S: S seconds of paced play (whole frames through the
 //   end-of-frame service), the median and 99th percentile of the time from
 //   one present to the next, then resident memory again.
@@ -155,7 +155,9 @@ int main(int argc, char** argv) {
   if (!software)
     std::printf("set-up to title : %d ms from the display set-up (%.0f ms from the start-up) to the first title frame\n",
                 firstTitleSetUpMs, firstTitleMs);
-  if (!software) std::printf("                  (the set-up and its wait ended after %d ms)\n", setUpMs);
+  if (!software)
+    std::printf("                  (the set-up and its wait ended after %d ms, the first title frame took %d ms more)\n",
+                setUpMs, firstTitleSetUpMs - setUpMs);
   Report("title frame", titleCpu);
   Report("game frame", gameCpu);
   std::printf("%-22s: %.3f ms wall (%d frames of a level of %d obstacles)\n", "game frame", gameWall,
@@ -173,7 +175,8 @@ int main(int argc, char** argv) {
     std::printf("paced play      : %zu frames in %.0f s: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 intervals.size(), paceSeconds, Percentile(intervals, 0.5), Percentile(intervals, 0.99),
                 Percentile(intervals, 1.0));
-    std::printf("resident memory : %.1f MB after play\n", bench::ResidentMB());
+    std::printf("resident memory : %.1f MB after play (the most it ever held: %.1f MB)\n", bench::ResidentMB(),
+                bench::PeakResidentMB());
   }
   std::printf("load average    : %s (at end)\n", bench::LoadAverage().c_str());
   std::fflush(stdout);
