@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/log.h"
+#include "platform/sdlinit.h"
 #include "platform/video.h"
 
 namespace {
@@ -28,6 +29,7 @@ TEST(NoDisplay, RealBackendOpensNoWindowAndSaysWhy) {
   bool said = false;
   for (const std::string& l : logged) said = said || l.find("could not reach a display (DISPLAY is \":65500\")") != std::string::npos;
   EXPECT_TRUE(said) << "no log line names the display";
+  PlatSdlQuit();  // SDL's session-bus link goes with it
   PlatUseHeadless(true);
 }
 
