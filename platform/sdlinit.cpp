@@ -2,8 +2,21 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/backend.h"
 #include "platform/log.h"
+
+namespace {
+// SDL falls back to its offscreen driver when no display can be reached (no
+// X server, a connection refused), and the game would run on with no window
+// to see, nor an error. The real backend takes a driver that shows nothing
+// only when one is asked for by name.
+bool ShowsNothing(const char* driver) {
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+}  // namespace
 
 bool PlatSdlInit(int parts) {
   static bool hintsSet = false;
@@ -27,6 +40,14 @@ bool PlatSdlInit(int parts) {
   if (!missing) return true;
   if (SDL_InitSubSystem(missing) != 0) {
     PlatLog(std::string("\tSDL could not start: ") + SDL_GetError());
+    return false;
+  }
+  if ((missing & SDL_INIT_VIDEO) && !PlatHeadless() && !SDL_getenv("SDL_VIDEODRIVER") &&
+      ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    const char* display = SDL_getenv("DISPLAY");
+    PlatLog(std::string("\tSDL could not reach a display (DISPLAY is ") +
+            (display ? std::string("\"") + display + "\"" : "not set") + ")");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   return true;

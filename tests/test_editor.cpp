@@ -148,11 +148,6 @@ class Editor : public ::testing::Test {
     action();
     return Audible(MixRender(20000));
   }
-  std::vector<std::string> Messages() {
-    std::vector<std::string> out;
-    for (const ment& m : comments) out.push_back(m.txt);
-    return out;
-  }
   ScopedTempDir dir;
 };
 
@@ -653,7 +648,7 @@ TEST_F(Editor, ALevelWithoutALineIsReportedNotDroppedSilently) {
   Click(1);
   Click(1);
   const std::vector<std::string> want = {"Level 2 has no line in WIP: not saved"};
-  EXPECT_EQ(Messages(), want);
+  EXPECT_EQ(FeedTexts(), want);
   DebugClose();
   EXPECT_NE(ReadAll("../Debug.txt").find("Level 2 has no line in WIP"), std::string::npos);
   EXPECT_EQ(Working(), MakePack({{1, std::string(101, ' ')}}, {2}));
@@ -661,7 +656,7 @@ TEST_F(Editor, ALevelWithoutALineIsReportedNotDroppedSilently) {
   Open(MakePack({}, {1}));
   PointAtCell(0);
   Click(1);
-  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(FeedTexts().size(), 2u);
 }
 
 TEST_F(Editor, PanelShowsHeaderLabelsValuesAndHover) {
@@ -730,7 +725,7 @@ TEST_F(Editor, AFailedSaveIsReportedAndTheWorkingCopyKept) {
   Click(1);
   PlatScriptKeyTap(83);
   Frame();
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Could not save My Levels"});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Could not save My Levels"});
   EXPECT_EQ(PlatFileType(PlayerPack()), 2);
   EXPECT_EQ(WorkingLevel(1), Stored("13401340"));
 }

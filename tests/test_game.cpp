@@ -93,11 +93,6 @@ class Game : public ::testing::Test {
     FrameObserver = nullptr;
     return r;
   }
-  std::vector<std::string> Messages() {
-    std::vector<std::string> out;
-    for (const ment& m : comments) out.push_back(m.txt);
-    return out;
-  }
   ScopedTempDir dir;
 };
 
@@ -145,7 +140,7 @@ TEST_F(Game, MissingBuiltInPackStartsNoGame) {
   GameLevel = 1;
   EXPECT_EQ(GameSetup(), -1);
   EXPECT_EQ(ReadAll("../../Levels/WIP.txt"), "old");
-  EXPECT_EQ(Messages(), std::vector<std::string>{MissingPackMessage});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{MissingPackMessage});
 }
 
 TEST_F(Game, FirstFrameCountsAndWalksAtTheOrdinaryPace) {
@@ -166,7 +161,7 @@ TEST_F(Game, WalkingALevelEndsItAndLatchesTheWalk) {
   const int frames = RunUntil([] { return px < 2.0f; });
   EXPECT_EQ(frames, 189);
   EXPECT_EQ(px, -2.5f);  // -0.5 at the entry, then the level end's 2
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Level Complete"});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Level Complete"});
   RunUntil([] { return level == 2; });
   EXPECT_EQ(px, 472.0f);
   EXPECT_EQ(bonus, 999);
@@ -195,7 +190,7 @@ TEST_F(Game, PayoutPauseAndAdvance) {
   EXPECT_EQ(level, 2);
   EXPECT_EQ(endwait, 0);
   EXPECT_EQ(bonus, 999);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Level Complete"});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Level Complete"});
 }
 
 TEST_F(Game, WorldEndsGiveLivesAndAnnouncements) {
@@ -219,7 +214,7 @@ TEST_F(Game, WorldEndsGiveLivesAndAnnouncements) {
     GameFrame();
     GameFrame();
     EXPECT_EQ(lives, c.lives) << c.level;
-    EXPECT_EQ(Messages(), c.messages) << c.level;
+    EXPECT_EQ(FeedTexts(), c.messages) << c.level;
   }
 }
 
@@ -230,7 +225,7 @@ TEST_F(Game, SkipKeyEndsTheLevelWithoutBonus) {
   PlatScriptKey(SkipKeyCode, false);
   EXPECT_EQ(endwait, 1);
   EXPECT_EQ(px, -1.0f);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Level Complete"});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Level Complete"});
   for (int i = 0; i < 19; i++) GameFrame();
   EXPECT_EQ(level, 1);
   GameFrame();
@@ -375,6 +370,6 @@ TEST_F(Game, EditorFramesHaveNoBonusLivesOrLevelEnd) {
   for (int i = 0; i < 30; i++) GameFrame();
   EXPECT_EQ(level, 1);
   EXPECT_EQ(endwait, 0);
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(FeedTexts().empty());
   GameMode = 1;
 }

@@ -306,16 +306,7 @@ TEST_F(MusicPlayer, GoldenTestSong) {
     out << "\n";
   }
 
-  const std::string path = SourceDir() + "tests/golden/music_groove.txt";
-  const char* update = std::getenv("PELMORA_UPDATE_GOLDEN");
-  if (update && std::strcmp(update, "1") == 0) {
-    WriteAll(path, out.str());
-    GTEST_SKIP() << "golden file rewritten: " << path;
-  }
-  const std::string want = ReadAll(path);
-  ASSERT_FALSE(want.empty()) << "missing golden file " << path;
-  EXPECT_EQ(out.str(), want) << "the generated music changed; review and, if intended, "
-                                "rerun with PELMORA_UPDATE_GOLDEN=1";
+  ExpectGoldenText("music_groove.txt", out.str(), "the generated music changed");
 }
 
 }  // namespace

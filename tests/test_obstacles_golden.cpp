@@ -8,8 +8,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -79,16 +77,7 @@ TEST(ObstaclesGolden, OneFrameOfEveryKind) {
                            r[GSpeed], r[GLatch]);
   }
 
-  const std::string path = SourceDir() + "tests/golden/obstacles_frame.txt";
-  const char* update = std::getenv("PELMORA_UPDATE_GOLDEN");
-  if (update && std::strcmp(update, "1") == 0) {
-    WriteAll(path, out.str());
-    GTEST_SKIP() << "golden file rewritten: " << path;
-  }
-  const std::string want = ReadAll(path);
-  ASSERT_FALSE(want.empty()) << "missing golden file " << path;
-  EXPECT_EQ(out.str(), want) << "the obstacles' drawing changed; review and, if intended, "
-                                "rerun with PELMORA_UPDATE_GOLDEN=1";
+  ExpectGoldenText("obstacles_frame.txt", out.str(), "the obstacles' drawing changed");
 }
 
 }  // namespace

@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/about.h"
 #include "app/title.h"
 #include "framework/display.h"
 #include "framework/draw.h"
-#include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
 #include "framework/state.h"
 #include "framework/tables.h"
-#include "game/game.h"
 #include "online/server.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -32,6 +29,7 @@
 #include "settings/panel.h"
 #include "support/screen.h"
 #include "support/testutil.h"
+#include "support/title.h"
 
 namespace {
 
@@ -65,46 +63,16 @@ class Title : public ::testing::Test {
     ASSERT_TRUE(OpenTestScreen());
   }
   void SetUp() override {
-    PlatAudioReset(PlatAudioSystem{});
-    ASSERT_TRUE(PlatSetAudioDriver(PlatMixerName));
-    LChan = 20;
-    for (int32_t& c : Channel) c = 0;
-    for (int32_t& s : sfx) s = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTestTitle(RecordGame));
     sfx[98] = PlatSoundFromPCM(std::vector<int16_t>(kClickFrames, 8000), 1, PLAT_MIX_RATE);
-    SetControlAndSettingsDefaults();
-    PlatInputReset();
-    PlatFakeClockSet(100000);
-    LastFrame = MMillisecs();
-    VScrw = 1280;
-    VScrh = 960;
-    MyScrw = 1280;
-    DrawMax[1] = 1000;
-    DebugMode = 0;
-    if (credits == 1) WriteAboutText();
-    Highscores.clear();
-    RegName = RegPass = "";
-    optin = -300;
-    OptionScreen = 0;
-    MouseInput = 0;
-    InGame = 0;
     GradR = AimGradR = 0.2f;
     GradG = AimGradG = 0;
     GradB = AimGradB = 1;
-    fscroll = HoldMe = 0;
     calls.clear();
     duringGame = nullptr;
     frameNo = 0;
-    FrameObserver = nullptr;
-    TitleGame = RecordGame;
-    TitleResetState();
-    TitleEnter();
   }
-  void TearDown() override {
-    FrameObserver = nullptr;
-    TitleGame = PlayGame;
-    PlatInputReset();
-    PlatAudioReset(PlatAudioSystem{});
-  }
+  void TearDown() override { LeaveTestTitle(); }
 
   void Frame() {
     frameNo++;

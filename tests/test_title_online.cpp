@@ -11,23 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/about.h"
 #include "app/title.h"
 #include "framework/account.h"
 #include "framework/debuglog.h"
-#include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
-#include "framework/helpers.h"
-#include "framework/sound.h"
 #include "framework/state.h"
-#include "framework/tables.h"
-#include "game/game.h"
 #include "online/http.h"
 #include "online/server.h"
-#include "platform/audio.h"
-#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/net.h"
 #include "platform/video.h"
@@ -38,6 +30,7 @@
 #include "support/scoreserver.h"
 #include "support/screen.h"
 #include "support/testutil.h"
+#include "support/title.h"
 
 namespace {
 
@@ -69,36 +62,11 @@ class TitleOnline : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(OpenTestScreen()); }
   void SetUp() override {
     if (GameUniqueKey.empty()) GetUniqueKey();
-    PlatAudioReset(PlatAudioSystem{});
-    ASSERT_TRUE(PlatSetAudioDriver(PlatMixerName));
-    LChan = 20;
-    for (int32_t& c : Channel) c = 0;
-    for (int32_t& s : sfx) s = 0;
-    SetControlAndSettingsDefaults();
-    PlatInputReset();
-    PlatFakeClockSet(100000);
-    LastFrame = MMillisecs();
-    VScrw = 1280;
-    VScrh = 960;
-    MyScrw = 1280;
-    DrawMax[1] = 1000;
-    DebugMode = 0;
-    if (credits == 1) WriteAboutText();
-    Highscores.clear();
+    ASSERT_NO_FATAL_FAILURE(EnterTestTitle(CountGame));
     AltScores.clear();
     ThisIsHigh = nullptr;
-    RegName = RegPass = "";
     motds = 0;
-    optin = -300;
-    OptionScreen = 0;
-    MouseInput = 0;
-    InGame = 0;
-    fscroll = HoldMe = 0;
     games = 0;
-    FrameObserver = nullptr;
-    TitleGame = CountGame;
-    TitleResetState();
-    TitleEnter();
     IsOnline = 1;
     HttpConnectMs = 300;
     HttpDeadlineMs = 600;
@@ -109,10 +77,8 @@ class TitleOnline : public ::testing::Test {
     ScoreHost = PELMORA_SCORE_HOST;
     HttpConnectMs = 5000;
     HttpDeadlineMs = 10000;
-    TitleGame = PlayGame;
     RegName = RegPass = "";
-    PlatInputReset();
-    PlatAudioReset(PlatAudioSystem{});
+    LeaveTestTitle();
   }
 
   static void Frame() { TitleFrame(); }

@@ -24,16 +24,6 @@ WHITE='r > 200 && g > 200 && b > 200'
 values() { count "$SHOT" 249 478 22 62 "$WHITE"; }
 column_shot() { convert "$SHOT" -crop 16x440+252+0 +repage "$1" 2>/dev/null; }
 
-# wait_saved FILE: polls until the file holds the edited level's line.
-wait_saved() {
-  for _ in $(seq 1 50); do
-    grep -qF "case 1: $LINE" "$1" && return 0
-    alive || ended "the program ended while waiting for the save"
-    sleep 0.1
-  done
-  return 1
-}
-
 start_editor
 [ -f "$PACK" ] || fail "the editor did not make the player's pack"
 cp "$PACK" "$WORK/pack-before.txt"
@@ -61,7 +51,8 @@ cmp -s "$PACK" "$WORK/pack-before.txt" || fail "the pack changed before S"
 # S saves: world 1's first level holds the obstacle in cell 5.
 LINE="strcpy(LevDat,\"$(printf '%20s' '')1340$(printf '%77s' '')\"); break;"
 tap s
-wait_saved "$PACK" || fail "S did not save the edited level"
+poll 50 0.1 "the program ended while waiting for the save" grep -qF "case 1: $LINE" "$PACK" ||
+  fail "S did not save the edited level"
 [ "$(grep -c '1340' "$PACK")" -eq 1 ] || fail "S saved more than the edited level"
 
 quit_editor

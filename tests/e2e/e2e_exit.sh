@@ -30,7 +30,8 @@ fi
 # Alt+F4 held until the exit routine has written its lines.
 focus
 timeout 5 xdotool keydown alt F4 2>/dev/null
-wait_log "Play again, soon!!" 150 0.1 "the program ended on Alt+F4 without waiting"
+wait_log "Play again, soon!!" 150 0.1 "the program ended on Alt+F4 without waiting" ||
+  fail "Alt+F4 did not reach the exit within 15 s"
 timeout 5 xdotool keyup F4 alt 2>/dev/null
 grep -q "Closing Up" "$LOG" || fail "Alt+F4 did not lead to the exit"
 [ -f "$WORK/Files/Setup.ini" ] || fail "Setup.ini not written on the way out"
@@ -50,7 +51,7 @@ alive || fail "the closing screen did not wait for a key"
 
 # "Thanks for Playing" in (180, 255, 255), centred on the virtual screen:
 # bright green only comes from the text, the backdrop has none.
-BRIGHT="$(import -window "$WIN" -crop 400x60+200+270 -depth 8 txt:- 2>/dev/null |
+BRIGHT="$(timeout 10 import -window "$WIN" -crop 400x60+200+270 -depth 8 txt:- 2>/dev/null |
   grep -c ',2[0-9][0-9],2[0-9][0-9])')"
 [ "$BRIGHT" -gt 50 ] || fail "no 'Thanks for Playing' text at the centre ($BRIGHT bright pixels)"
 

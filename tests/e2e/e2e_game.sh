@@ -32,12 +32,7 @@ SCORES="$WORK/Files/003/nuscores.dat"
 YELLOW='r > 220 && g > 220 && b < 60'
 GREEN='r < 80 && g > 200 && b < 80'
 
-launch
-wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up"
-find_window 1200 0.05
-wait_title 100
-sleep 1.5  # the title slides in
-focus
+start_title
 
 # Start with Z, then walk: the Left arrow stays held through every attempt.
 tap z

@@ -22,15 +22,8 @@ rows() { count "$SHOT" 151 460 498 77 "$EDITOR_WHITE"; }
 # The first level's line of a pack.
 level1() { grep -m 1 'case 1:' "$1"; }
 
-# wait_level1 FILE LINE: polls until the file's first level line is LINE.
-wait_level1() {
-  for _ in $(seq 1 50); do
-    [ "$(level1 "$1")" = "$2" ] && return 0
-    alive || ended "the program ended while waiting for the save"
-    sleep 0.1
-  done
-  return 1
-}
+# is_level1 FILE LINE: the file's first level line is LINE.
+is_level1() { [ "$(level1 "$1")" = "$2" ]; }
 
 start_editor
 [ -f "$PACK" ] || fail "the editor did not make the player's pack"
@@ -49,7 +42,8 @@ cmp -s "$PACK" "$WORK/pack-before.txt" || fail "the player's pack changed before
 
 # S saves: the player's pack holds the generated level, and only it changed.
 tap s 0.3 0.3
-wait_level1 "$PACK" "$MADE" || fail "S did not save the generated level"
+poll 50 0.1 "the program ended while waiting for the save" is_level1 "$PACK" "$MADE" ||
+  fail "S did not save the generated level"
 [ "$(diff "$PACK" "$WORK/pack-before.txt" | grep -c '^<')" -eq 1 ] || fail "S changed more than the level"
 
 quit_editor

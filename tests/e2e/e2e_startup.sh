@@ -28,16 +28,9 @@ $ACTUAL"
 
 find_window 50 0.1
 
-# Escape leaves the title screen; any key then closes the exit screen.
-for _ in $(seq 1 40); do
-  alive || break
-  focus
-  timeout 5 xdotool key Escape 2>/dev/null
-  sleep 0.3
-  alive || break
-  timeout 5 xdotool key space 2>/dev/null
-  sleep 0.3
-done
-wait_end 1 0 "the program did not end on Escape and a key"
+# Escape leaves the title screen; a key then ends the closing screen.
+wait_title 100
+focus
+leave_title
 [ -f "$WORK/Files/Setup.ini" ] || fail "no Setup.ini written at exit"
 echo "e2e_startup: ok"

@@ -16,12 +16,7 @@ e2e_begin "$1"
 copy_run Debug.txt Setup.ini 003/divuza.dat 003/nuscores.dat
 printf '\013\000\000\000' >"$WORK/Files/003/divuza.dat"  # world 11 reached
 
-launch
-wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up"
-find_window 1200 0.05
-wait_title 100
-sleep 1.5  # the title slides in
-focus
+start_title
 
 # The settings panel: its bright green lower edge at virtual y 318 to 320
 # (window row 199) once it rests open.

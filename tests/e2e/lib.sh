@@ -56,17 +56,25 @@ launch() {
 alive() { kill -0 "$PID" 2>/dev/null; }
 ended() { fail "$1: $(cat "$OUT")"; }
 
+# poll TRIES STEP MESSAGE COMMAND...: runs COMMAND until it succeeds, TRIES
+# times STEP seconds apart; fails with MESSAGE when the program ends first,
+# returns 1 when the time is up.
+poll() {
+  local tries="$1" step="$2" why="$3"
+  shift 3
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    alive || ended "$why"
+    sleep "$step"
+  done
+  "$@"
+}
+
 # wait_log TEXT TRIES STEP [MESSAGE]: polls the log until it holds TEXT,
 # TRIES times STEP seconds apart; fails with MESSAGE when the program ends
 # first, returns 1 when the time is up.
 wait_log() {
-  local text="$1" tries="$2" step="$3" why="${4:-the program ended while waiting for '$1'}"
-  for _ in $(seq 1 "$tries"); do
-    grep -q -- "$text" "$LOG" 2>/dev/null && return 0
-    alive || ended "$why"
-    sleep "$step"
-  done
-  grep -q -- "$text" "$LOG" 2>/dev/null
+  poll "$2" "$3" "${4:-the program ended while waiting for '$1'}" grep -qs -- "$1" "$LOG"
 }
 
 # find_window TRIES STEP [NAME]: WIN is the first window whose title matches
@@ -149,17 +157,23 @@ wait_title() { wait_for "title screen${2:+ $2}" "$1" 20 0 0 160 25 "$HINT"; }
 # exists from then on.
 SETUP_RULE="-=-=-=-=-=-=-=-=-=-=-=-=-=-"
 
-# The level editor. start_editor starts the program and opens the editor
-# with E on the title screen, seen by its row captions "Object" ... "Angle"
-# (white, at virtual x 10), then moves the pointer to window (600, 300).
-EDITOR_WHITE='r > 200 && g > 200 && b > 200'
-start_editor() {
+# start_title: starts the program and waits for its window and the title
+# screen, which then slides in for about 1.5 s; the window has the focus.
+start_title() {
   launch
   wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up"
   find_window 1200 0.05
   wait_title 100
   sleep 1.5
   focus
+}
+
+# The level editor. start_editor starts the program and opens the editor
+# with E on the title screen, seen by its row captions "Object" ... "Angle"
+# (white, at virtual x 10), then moves the pointer to window (600, 300).
+EDITOR_WHITE='r > 200 && g > 200 && b > 200'
+start_editor() {
+  start_title
   grab
   local before
   before="$(count "$SHOT" 4 455 80 90 "$EDITOR_WHITE")"

@@ -1,6 +1,7 @@
 #include "support/screen.h"
 
 #include "framework/draw.h"
+#include "framework/feed.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/video.h"
@@ -26,6 +27,12 @@ Rgb ScreenRgb(int x, int y) {
 }
 
 bool ScreenLit(int x, int y) { return ScreenPixel(x, y) != 0; }
+
+std::vector<std::string> FeedTexts() {
+  std::vector<std::string> out;
+  for (const ment& m : comments) out.push_back(m.txt);
+  return out;
+}
 
 bool MakeGameFolders() {
   return PlatMakeDir("Files") && PlatMakeDir("Files/Common") && PlatMakeDir("Files/003") &&

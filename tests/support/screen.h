@@ -2,6 +2,7 @@
 // Shared fixtures of the tests that draw on the offscreen display, play
 // through the software mixer or need a run folder of their own.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Opens a w x h window showing the 1280 x 960 virtual screen and sets
@@ -16,6 +17,9 @@ struct Rgb {
 Rgb ScreenRgb(int x, int y);
 // Anything but black.
 bool ScreenLit(int x, int y);
+
+// The texts of the message feed, oldest first.
+std::vector<std::string> FeedTexts();
 
 // Makes Files/, Files/Common/ and Files/003/ in the current folder and makes
 // the game folder Files/003/ current, as the program runs.

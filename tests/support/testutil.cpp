@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "platform/files.h"
 
@@ -46,4 +49,16 @@ std::string RunDir() { return runDirAtStart; }
 std::string SourceDir() {
   const char* s = std::getenv("PELMORA_SOURCE");
   return s ? std::string(s) + "/" : "";
+}
+
+void ExpectGoldenText(const std::string& name, const std::string& text, const std::string& change) {
+  const std::string path = SourceDir() + "tests/golden/" + name;
+  const char* update = std::getenv("PELMORA_UPDATE_GOLDEN");
+  if (update && std::strcmp(update, "1") == 0) {
+    WriteAll(path, text);
+    GTEST_SKIP() << "golden file rewritten: " << path;
+  }
+  const std::string want = ReadAll(path);
+  ASSERT_FALSE(want.empty()) << "missing golden file " << path;
+  EXPECT_EQ(text, want) << change << "; review and, if intended, rerun with PELMORA_UPDATE_GOLDEN=1";
 }

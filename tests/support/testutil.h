@@ -18,3 +18,9 @@ void WriteAll(const std::string& path, const std::string& bytes);
 std::string RunDir();
 // Root of the source tree (for fixtures), from PELMORA_SOURCE.
 std::string SourceDir();
+
+// Compares text with the golden file tests/golden/<name>, failing with
+// `change` (what a difference means) when they differ. With
+// PELMORA_UPDATE_GOLDEN=1 in the environment the file is rewritten from the
+// text instead and the test skipped. A test's last check.
+void ExpectGoldenText(const std::string& name, const std::string& text, const std::string& change);
