@@ -24,7 +24,7 @@ class VidIdleClock {
   bool Idle(int64_t drawn) const;
 
  private:
-  int calls_ = 0;
+  unsigned calls_ = 0;  // wraps harmlessly: 64 divides 2^32
   int64_t now_ = 0;
 };
 
