@@ -79,8 +79,11 @@ struct Layer {
   int picGeneration = -1, picOver = 0, picStamp = 0;
   void DropPictures() {
     if (picGeneration == VidGeneration()) {
-      if (pic) SDL_DestroyTexture(pic);
-      if (picWith) SDL_DestroyTexture(picWith);
+      for (SDL_Texture* t : {pic, picWith}) {
+        if (!t) continue;
+        VidTextureChanging(t);
+        SDL_DestroyTexture(t);
+      }
     }
     pic = picWith = nullptr;
     picOver = picStamp = 0;
@@ -291,6 +294,7 @@ SDL_Texture* Grab() {
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+  VidTextureMade(t);
   return t;
 }
 
@@ -306,12 +310,11 @@ bool ClipKeepsPixels(const Layer& l) {
 void Compose(int base, int over) {
   Layer& b = layers[base - 1];
   const Layer* o = over ? &layers[over - 1] : nullptr;
-  SDL_Renderer* r = VidRenderer();
   const int stamp = o ? o->stamp : 0;
   if (b.picGeneration != VidGeneration()) b.pic = b.picWith = nullptr;
   const bool with = o && b.picWith && b.picOver == over && b.picStamp == stamp;
   if (with || (!o && b.pic)) {
-    SDL_RenderCopy(r, with ? b.picWith : b.pic, nullptr, nullptr);
+    VidSubmitCopy(with ? b.picWith : b.pic, nullptr);
     VidMarkDrawn();
   } else {
     // Drawn on the cleared screen as usual, and kept. One backdrop at a time
@@ -323,17 +326,20 @@ void Compose(int base, int over) {
       b.pic = Grab();
       b.picGeneration = VidGeneration();
     } else {
-      SDL_RenderCopy(r, b.pic, nullptr, nullptr);
+      VidSubmitCopy(b.pic, nullptr);
     }
     bool kept = false;
     if (o && b.pic && ClipKeepsPixels(*o)) {
       Replay(*o);
-      if (b.picWith) SDL_DestroyTexture(b.picWith);
+      if (b.picWith) {
+        VidTextureChanging(b.picWith);
+        SDL_DestroyTexture(b.picWith);
+      }
       b.picWith = Grab();
       b.picOver = over;
       b.picStamp = stamp;
       kept = b.picWith != nullptr;
-      if (!kept) SDL_RenderCopy(r, b.pic, nullptr, nullptr);
+      if (!kept) VidSubmitCopy(b.pic, nullptr);
     }
     if (o && !kept) {
       // Without a picture to restore from, everything is drawn in order.
@@ -371,13 +377,13 @@ void Compose(int base, int over) {
   }
   // There the backdrop alone is put back before the held-back draws, and the
   // layer over them drawn again after them.
-  for (const SDL_Rect& box : redo) SDL_RenderCopy(r, b.pic, &box, &box);
+  for (const SDL_Rect& box : redo) VidSubmitCopy(b.pic, &box);
   ReplayHeld();
   for (const SDL_Rect& box : redo) {
-    SDL_RenderSetClipRect(r, &box);
+    VidSetClip(&box);
     Replay(*o);
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  VidSetClip(nullptr);
 }
 
 // Ends holding back: draws what was held, with the layer `over` after it.
@@ -496,7 +502,9 @@ void PlatDrawLayer(int layer) {
     l->useCells = CellFormat(screen) && MakeCells(*l, screen);
     if (!l->useCells) l->cells.clear(), l->tables.clear();
   }
-  if (screen && l->useCells) {
+  // The pass works on the screen's pixels, outside the draws a kept frame
+  // is made of.
+  if (screen && l->useCells && !VidFrameOn()) {
     SDL_RenderFlush(VidRenderer());
     DrawCells(*l, screen);
     VidMarkDrawn();

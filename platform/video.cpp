@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <type_traits>
+
 #include "platform/backend.h"
 #include "platform/log.h"
 #include "platform/sdlinit.h"
@@ -71,6 +73,9 @@ void ApplyVSync(int want) {
   vsyncNow = want;
 }
 
+// Whether a flip can show the back buffer by copying it (below).
+bool CopyPresentFound();
+
 SDL_Renderer* MakeRenderer() {
   if (PlatHeadless()) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -128,6 +133,12 @@ bool PlatOpenDisplay(int w, int h, int depth, int hz) {
   // Headless, the software renderer's window surface stays plain memory
   // (SDL would otherwise copy it through a GL texture on every present).
   if (PlatHeadless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Mesa's software rasteriser spreads each frame over a thread per core.
+  // Frames here redraw only what changed, and waking those threads costs
+  // more than that drawing: it draws in the calling thread instead, unless
+  // the player set the count. Read when the driver first opens, with the
+  // first window.
+  if (!PlatHeadless()) SDL_setenv("LP_NUM_THREADS", "0", 0);
   if (w <= 0 || h <= 0 || !PlatSdlInit(PLAT_SDL_VIDEO)) return false;
   Uint32 flags = PlatHeadless() ? 0 : SDL_WINDOW_OPENGL;
   const bool full = depth != 0 && !PlatHeadless();
@@ -158,6 +169,7 @@ bool PlatOpenDisplay(int w, int h, int depth, int hz) {
     outH = h;
   }
   SDL_ShowCursor(pointerShown ? SDL_ENABLE : SDL_DISABLE);
+  VidFrameStart(CopyPresentFound());
   PlatCls();
   return true;
 }
@@ -171,6 +183,7 @@ void PlatCloseDisplay() {
   renderer = nullptr;
   window = nullptr;
   outW = outH = 0;
+  VidFrameStart(false);  // nothing kept
 }
 
 bool PlatDisplayOpen() { return renderer != nullptr; }
@@ -202,36 +215,102 @@ uint32_t PlatWindowId() { return window ? SDL_GetWindowID(window) : 0; }
 void PlatCls() {
   if (!renderer) return;
   VidLayerDrop();  // the clear covers whatever was held back
+  screenClean = true;
+  if (VidFrameOn()) {
+    VidFrameClear();
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  screenClean = true;
 }
 
 bool VidScreenClean() { return screenClean; }
 void VidMarkDrawn() { screenClean = false; }
 
+namespace {
+
+// OpenGL and GLX entry points the platform calls beside SDL's renderer,
+// looked up once per renderer; null where the driver lacks them.
+struct GlCalls {
+  void (*finish)() = nullptr;
+  // GLX_MESA_copy_sub_buffer, with what it needs: shows a box of the back
+  // buffer by copying it, so the back buffer keeps the frame.
+  void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int w, int h) = nullptr;
+  void* (*currentDisplay)() = nullptr;
+  unsigned long (*currentDrawable)() = nullptr;
+};
+
+const GlCalls& Gl() {
+  static GlCalls gl;
+  static int loadedFor = -1;
+  if (loadedFor == generation) return gl;
+  loadedFor = generation;
+  gl = GlCalls{};
+  if (softwareRenderer || !renderer) return gl;
+  auto get = [](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
+  };
+  get(gl.finish, "glFinish");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") return gl;
+  // A GLX library hands out an entry point for any name, so the extension
+  // must be listed for the screen of the context in use.
+  void* (*currentContext)() = nullptr;
+  int (*queryContext)(void*, void*, int, int*) = nullptr;
+  const char* (*extensions)(void*, int) = nullptr;
+  get(currentContext, "glXGetCurrentContext");
+  get(queryContext, "glXQueryContext");
+  get(extensions, "glXQueryExtensionsString");
+  get(gl.currentDisplay, "glXGetCurrentDisplay");
+  get(gl.currentDrawable, "glXGetCurrentDrawable");
+  if (!currentContext || !queryContext || !extensions || !gl.currentDisplay || !gl.currentDrawable) return gl;
+  SDL_RenderFlush(renderer);  // makes the renderer's context current
+  void* display = gl.currentDisplay();
+  void* context = currentContext();
+  constexpr int kGlxScreen = 0x800C;
+  int screen = 0;
+  if (!display || !context || queryContext(display, context, kGlxScreen, &screen) != 0) return gl;
+  const char* list = extensions(display, screen);
+  const std::string names = list ? " " + std::string(list) + " " : "";
+  if (names.find(" GLX_MESA_copy_sub_buffer ") != std::string::npos)
+    get(gl.copySubBuffer, "glXCopySubBufferMESA");
+  return gl;
+}
+
+bool CopyPresentFound() { return Gl().copySubBuffer != nullptr; }
+
+}  // namespace
+
 void PlatFlip(int sync) {
   if (!renderer) return;
   VidLayerFlush();
-  ApplyVSync(sync != 0 && !PlatHeadless() ? 1 : 0);
-  SDL_RenderPresent(renderer);
+  VidFrameDraw();
+  // A flip that waits for the display's refresh is the driver's own swap,
+  // after which the back buffer holds nothing known.
+  const bool copy = sync == 0 && CopyPresentFound();
+  bool kept = !copy && PlatHeadless() && softwareRenderer;  // the offscreen surface stays
+  if (copy) {
+    SDL_RenderFlush(renderer);
+    const GlCalls& gl = Gl();
+    gl.copySubBuffer(gl.currentDisplay(), gl.currentDrawable(), 0, 0, outW, outH);
+    kept = true;
+  } else {
+    ApplyVSync(sync != 0 && !PlatHeadless() ? 1 : 0);
+    SDL_RenderPresent(renderer);
+  }
+  VidFrameShown(kept);
+  VidFrameStart(CopyPresentFound());
 }
 
 void PlatFinishDrawing() {
   if (!renderer) return;
   VidLayerFlush();
+  VidFrameDraw();
   SDL_RenderFlush(renderer);
   if (softwareRenderer) return;  // software draws as it goes
   // The accelerated renderer's driver draws when it is told to finish.
-  using GlFinish = void (*)();
-  static GlFinish finish = nullptr;
-  static int finishFor = -1;
-  if (finishFor != generation) {
-    finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-    finishFor = generation;
-  }
-  if (finish) finish();
+  if (Gl().finish) Gl().finish();
 }
 
 // ---- Pointer -------------------------------------------------------------
@@ -307,13 +386,16 @@ SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int 
   if (!t.tex) {
     t.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t.tex) return nullptr;
+    VidTextureMade(t.tex);
     t.generation = generation;
     SDL_SetTextureScaleMode(t.tex, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     t.dirty = true;
   }
   if (t.dirty) {
     VidLayerFlush();  // a held-back draw may show the old pixels
+    VidTextureChanging(t.tex);
     SDL_UpdateTexture(t.tex, nullptr, rgba.data(), w * 4);
+    VidTextureMade(t.tex);
     t.dirty = false;
   }
   return t.tex;
@@ -321,7 +403,10 @@ SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int 
 
 void VidReleaseTexture(VidTexture& t) {
   if (t.tex) VidLayerFlush();
-  if (t.tex && renderer && t.generation == generation) SDL_DestroyTexture(t.tex);
+  if (t.tex && renderer && t.generation == generation) {
+    VidTextureChanging(t.tex);
+    SDL_DestroyTexture(t.tex);
+  }
   t.tex = nullptr;
   t.generation = -1;
   t.dirty = true;
@@ -497,10 +582,10 @@ bool VidFillRects(const std::vector<SDL_Vertex>& verts, std::vector<SDL_FRect>& 
   return true;
 }
 
-void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
-               const std::vector<int>& idx) {
-  if (!renderer || idx.empty()) return;
-  screenClean = false;
+namespace {
+
+void DrawTriangles(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+                   const std::vector<int>& idx) {
   // In software, plain and alpha-blended fills of upright rectangles take
   // SDL's rectangle fill, which gives the same pixels as its triangles at a
   // fraction of the cost.
@@ -522,6 +607,70 @@ void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Ve
                      static_cast<int>(idx.size()));
 }
 
+void DrawLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
+  SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderDrawLineF(renderer, a.x, a.y, b.x, b.y);
+}
+
+// The window pixels that points may touch, with a pixel to spare.
+SDL_Rect BoxOf(const std::vector<SDL_Vertex>& verts) {
+  float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : verts) {
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+  }
+  const SDL_Rect screen{0, 0, outW, outH};
+  const float lo = -2, hiX = static_cast<float>(outW) + 2, hiY = static_cast<float>(outH) + 2;
+  const int l = static_cast<int>(std::floor(std::clamp(x0, lo, hiX))) - 1;
+  const int t = static_cast<int>(std::floor(std::clamp(y0, lo, hiY))) - 1;
+  const int r = static_cast<int>(std::ceil(std::clamp(x1, lo, hiX))) + 2;
+  const int b = static_cast<int>(std::ceil(std::clamp(y1, lo, hiY))) + 2;
+  const SDL_Rect box{l, t, r - l, b - t};
+  SDL_Rect out{0, 0, 0, 0};
+  SDL_IntersectRect(&box, &screen, &out);
+  return out;
+}
+
+}  // namespace
+
+void VidDrawOp(const VidOp& op) {
+  switch (op.kind) {
+    case VidOp::Triangles:
+      DrawTriangles(op.tex, op.filled, op.mode, op.verts, op.idx);
+      break;
+    case VidOp::Line:
+      DrawLine(op.verts[0].position, op.verts[1].position, op.verts[0].color, op.mode);
+      break;
+    case VidOp::Copy:
+      SDL_RenderCopy(renderer, op.tex, &op.rect, &op.rect);
+      break;
+  }
+}
+
+void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+               const std::vector<int>& idx) {
+  if (!renderer || idx.empty()) return;
+  screenClean = false;
+  if (VidFrameOn()) {
+    VidFrameAdd({VidOp::Triangles, tex, filled, mode, verts, idx, {}, BoxOf(verts)});
+  } else {
+    DrawTriangles(tex, filled, mode, verts, idx);
+  }
+}
+
+void VidSubmitCopy(SDL_Texture* tex, const SDL_Rect* box) {
+  if (!renderer || !tex) return;
+  screenClean = false;
+  const SDL_Rect all{0, 0, outW, outH};
+  const SDL_Rect r = box ? *box : all;
+  if (VidFrameOn()) {
+    VidFrameAdd({VidOp::Copy, tex, false, PLAT_BLEND_SOLID, {}, {}, r, r});
+  } else {
+    SDL_RenderCopy(renderer, tex, &r, &r);
+  }
+}
+
 SDL_Window* VidWindow() { return window; }
 bool VidSoftware() { return softwareRenderer; }
 int VidGeneration() { return generation; }
@@ -529,6 +678,7 @@ int VidGeneration() { return generation; }
 bool VidReadPixels(int x, int y, int w, int h, uint32_t* out) {
   if (!renderer || w <= 0 || h <= 0) return false;
   VidLayerFlush();
+  VidFrameDraw();
   std::fill(out, out + static_cast<size_t>(w) * h, 0u);
   // Only the part inside the window is read; the rest stays black.
   SDL_Rect want{x, y, w, h}, screen{0, 0, outW, outH}, r;
@@ -561,7 +711,11 @@ void PlatDrawLine(float x1, float y1, float x2, float y2) {
 void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
   if (!renderer) return;
   screenClean = false;
-  SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
-  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderDrawLineF(renderer, a.x, a.y, b.x, b.y);
+  if (VidFrameOn()) {
+    std::vector<SDL_Vertex> ends = {{a, c, {0, 0}}, {b, c, {0, 0}}};
+    const SDL_Rect box = BoxOf(ends);
+    VidFrameAdd({VidOp::Line, nullptr, false, mode, std::move(ends), {}, {}, box});
+  } else {
+    DrawLine(a, b, c, mode);
+  }
 }

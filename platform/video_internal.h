@@ -45,7 +45,7 @@ SDL_Window* VidWindow();
 bool VidSoftware();
 int VidGeneration();
 
-// Draws triangles in window pixels now: the texture (null for a plain fill),
+// Draws triangles in window pixels: the texture (null for a plain fill),
 // whether they are a filled shape (the white texel or a plain fill), the
 // blend mode and the quads' corners (four per quad) with their indices.
 void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
@@ -53,8 +53,11 @@ void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Ve
 // The upright rectangles that four-corner groups of verts bound; false when
 // one is turned.
 bool VidFillRects(const std::vector<SDL_Vertex>& verts, std::vector<SDL_FRect>& rects);
-// A line one pixel wide between two window points, drawn now.
+// A line one pixel wide between two window points.
 void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode);
+// Copies the box (null: all) of a window-sized picture to the same box of
+// the window.
+void VidSubmitCopy(SDL_Texture* tex, const SDL_Rect* box);
 // Whether nothing was drawn since the screen was last cleared to black.
 bool VidScreenClean();
 void VidMarkDrawn();
@@ -75,6 +78,47 @@ bool VidLayerHoldLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode);
 void VidLayerFlush();
 // Forgets what is held back (the screen is being cleared).
 void VidLayerDrop();
+
+// One draw as it reaches the renderer: triangles, a line (its two ends the
+// first two corners) or a copy of a window-sized picture's box to the same
+// box of the window.
+struct VidOp {
+  enum Kind { Triangles, Line, Copy } kind;
+  SDL_Texture* tex;
+  bool filled;
+  int mode;
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  SDL_Rect rect;  // a copy's box
+  SDL_Rect box;   // the window pixels it may touch
+  // Filled in when kept (platform/damage.cpp): the texture's pixels' stamp
+  // and the clip rectangle in force, and a hash of it all.
+  uint64_t stamp = 0;
+  bool clipped = false;
+  SDL_Rect clip{};
+  uint64_t hash = 0;
+};
+// Draws it now, within the clip rectangle in force.
+void VidDrawOp(const VidOp& op);
+
+// Keeping frames (platform/damage.cpp). A frame starts at every display
+// open and after every flip; `canKeep` says whether the back buffer will
+// survive the flip. While frames are kept (VidFrameOn), every draw goes to
+// VidFrameAdd, and PlatCls to VidFrameClear; VidFrameDraw puts what is kept
+// on the screen (before the screen is read or shown), and VidFrameShown ends
+// the frame, `kept` telling whether the back buffer still holds it.
+void VidFrameStart(bool canKeep);
+bool VidFrameOn();
+void VidFrameAdd(VidOp op);
+void VidFrameClear();
+void VidFrameDraw();
+void VidFrameShown(bool kept);
+// The clip rectangle (null: none) for the draws that follow.
+void VidSetClip(const SDL_Rect* r);
+// A texture's pixels are about to change or the texture to go; after a
+// texture is made or its pixels changed.
+void VidTextureChanging(SDL_Texture* t);
+void VidTextureMade(SDL_Texture* t);
 
 // Reads window pixels as ARGB8888 (alpha in the top byte); false when no
 // display is open or the read failed. The rectangle is clipped by the caller.

@@ -8,8 +8,10 @@
 //   end-of-frame service), the median and 99th percentile of the time from
 //   one present to the next, then resident memory again.
 //
-//   gamebench [--software] [--pace S] [--shot FILE]
+//   gamebench [--software] [--whole] [--pace S] [--shot FILE]
 //
+// --whole draws every frame whole, as the game did before it redrew only
+// what changed (the figures to compare with).
 // Without --software it runs on the real display with the accelerated
 // renderer (under Xvfb or on a desktop); --software uses the offscreen
 // software renderer and the fake clock, so the start-up and pacing figures
@@ -101,12 +103,14 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--software") {
       software = true;
+    } else if (a == "--whole") {
+      PlatKeepFrames(PLAT_KEEP_NEVER);
     } else if (a == "--pace" && i + 1 < argc) {
       paceSeconds = std::atof(argv[++i]);
     } else if (a == "--shot" && i + 1 < argc) {
       shot = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: gamebench [--software] [--pace SECONDS] [--shot FILE]\n");
+      std::fprintf(stderr, "usage: gamebench [--software] [--whole] [--pace SECONDS] [--shot FILE]\n");
       return 2;
     }
   }
@@ -125,8 +129,13 @@ int main(int argc, char** argv) {
   const int32_t firstTitleSetUpMs = MsSince(MMillisecs(), SetupStarted);
   for (int i = 1; i < WarmUp; i++) TitleFrame();
   double cpu0 = CpuMs();
-  for (int i = 0; i < TitleFrames; i++) TitleFrame();
+  int64_t redrawn = 0;
+  for (int i = 0; i < TitleFrames; i++) {
+    TitleFrame();
+    redrawn += PlatRedrawnPixels();
+  }
   const double titleCpu = (CpuMs() - cpu0) / TitleFrames;
+  const double titleRedrawn = static_cast<double>(redrawn) / TitleFrames;
   const double titleRss = bench::ResidentMB();
 
   StartBusyGame();
@@ -135,6 +144,7 @@ int main(int argc, char** argv) {
     PlatFlip(0);
   }
   cpu0 = CpuMs();
+  redrawn = 0;
   const Clock::time_point wall0 = Clock::now();
   for (int i = 0; i < Frames; i++) {
     GameFrameBody();
@@ -144,8 +154,10 @@ int main(int argc, char** argv) {
       PlatFreePixmap(pm);
     }
     PlatFlip(0);
+    redrawn += PlatRedrawnPixels();
   }
   const double gameCpu = (CpuMs() - cpu0) / Frames;
+  const double gameRedrawn = static_cast<double>(redrawn) / Frames;
   const double gameWall = MsAfter(wall0) / Frames;
 
   std::printf("renderer        : %s\n", software ? "software (offscreen)" : "accelerated (display)");
@@ -160,6 +172,12 @@ int main(int argc, char** argv) {
                 setUpMs, firstTitleSetUpMs - setUpMs);
   Report("title frame", titleCpu);
   Report("game frame", gameCpu);
+  const double screen = static_cast<double>(PlatDisplayWidth()) * PlatDisplayHeight();
+  if (titleRedrawn + gameRedrawn > 0)
+    std::printf("drawn again     : %.1f%% of the window a title frame, %.1f%% a game frame (the rest kept)\n",
+                100 * titleRedrawn / screen, 100 * gameRedrawn / screen);
+  else
+    std::printf("drawn again     : every frame whole\n");
   std::printf("%-22s: %.3f ms wall (%d frames of a level of %d obstacles)\n", "game frame", gameWall,
               Frames, static_cast<int>(BusyLevel.size() / 4));
   std::printf("resident memory : %.1f MB on the title\n", titleRss);

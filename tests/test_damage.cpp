@@ -1,0 +1,159 @@
+// Redrawing only what changed: a run of frames drawn with frames kept must
+// show, after every flip, the very pixels of the same frames drawn whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/video.h"
+#include "support/screen.h"
+#include "support/testutil.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+int MakePicture(const std::string& path) {
+  const int pm = PlatCreatePixmap(40, 30);
+  for (int y = 0; y < 30; y++)
+    for (int x = 0; x < 40; x++) {
+      const uint32_t a = x < 5 ? 50u * x : 255u;
+      PlatWritePixel(pm, x, y, a << 24 | static_cast<uint32_t>(x * 6) << 16 | static_cast<uint32_t>(y * 8) << 8 | 70u);
+    }
+  PlatSavePixmapPNG(pm, path);
+  PlatFreePixmap(pm);
+  return PlatLoadImage(path, PLAT_IMG_FILTERED);
+}
+
+void Plain() {
+  PlatSetColor(255, 255, 255);
+  PlatSetAlpha(1);
+  PlatSetBlend(PLAT_BLEND_ALPHA);
+  PlatSetScale(1, 1);
+  PlatSetRotation(0);
+}
+
+int backdrop = 0, shading = 0;
+
+// What a frame does besides its usual draws.
+enum Extra { None, ReadMidway, GrabIntoPicture, NoClear, TwoClears, Flip };
+
+// Frame `f`: a backdrop layer, still and moving sprites, a sprite that comes
+// and goes (the list of draws changes length), translucent fills, a line,
+// text and a shading layer over it all.
+void DrawFrame(int pic, int grabbed, int f, Extra extra) {
+  if (extra != NoClear) PlatCls();
+  Plain();
+  if (extra == TwoClears) {
+    PlatSetColor(200, 0, 0);
+    PlatDrawRect(0, 0, 1280, 960);  // wiped by the clear below
+    PlatCls();
+    Plain();
+  }
+  PlatBeginLayer(backdrop, {1});
+  PlatSetColor(30, 60, 90);
+  PlatDrawRect(0, 0, 1280, 960);
+  PlatSetColor(255, 255, 255);
+  PlatSetScale(4, 4);
+  PlatDrawImage(pic, 300, 500, 0);
+  PlatEndLayer();
+  PlatDrawLayer(backdrop);
+  Plain();
+  for (int i = 0; i < 6; i++) PlatDrawImage(pic, 100.0f + 180 * i, 150, 0);  // still
+  PlatDrawImage(pic, 200.0f + 13 * f, 400, 0);                                // moving
+  if (f % 3 == 1) PlatDrawImage(pic, 900, 700, 0);                           // comes and goes
+  PlatSetRotation(17.0f * f);
+  PlatSetScale(2, 2);
+  PlatDrawImage(pic, 640, 480, 0);
+  Plain();
+  PlatSetColor(0, 200, 100);
+  PlatSetAlpha(0.4f);
+  PlatDrawRect(50.0f + 9 * f, 600, 300, 120);
+  Plain();
+  PlatSetColor(250, 250, 0);
+  PlatDrawLine(20, 900, 300.0f, 700.0f + 11 * f);
+  Plain();
+  PlatDrawText("Frame " + std::to_string(f % 4), 40, 40);
+  if (extra == ReadMidway) PlatFreePixmap(PlatGrabPixmap(0, 0, 20, 20));
+  if (extra == GrabIntoPicture) PlatGrabImage(grabbed, 400, 300);
+  PlatDrawImage(grabbed, 1000, 300, 0);
+  PlatBeginLayer(shading, {2});
+  PlatSetColor(0, 0, 0);
+  PlatSetAlpha(0.1f);
+  for (int n = 0; n < 6; n++) PlatDrawRect(0, 0, 120.0f - 15 * n, 960);
+  PlatEndLayer();
+  PlatDrawLayer(shading);
+  Plain();
+  PlatSetColor(220, 40, 40);
+  PlatDrawRect(1100, 800.0f - 5 * f, 60, 60);  // after the shading
+  if (extra == Flip) {
+    PlatFlip(0);
+    PlatDrawRect(10, 10, 30, 30);  // a frame without a clear
+  }
+}
+
+const Extra kScript[] = {None, None, None, ReadMidway, None, GrabIntoPicture, None, NoClear,
+                         None, TwoClears, None, Flip, None, None};
+
+// With the real display (PELMORA_REAL_DISPLAY set, under an X server), the
+// accelerated renderer keeps frames where it can show them by copying them;
+// offscreen, frames are kept on the software renderer's screen.
+bool RealDisplay() { return std::getenv("PELMORA_REAL_DISPLAY") != nullptr; }
+
+// The screen at the end of each frame.
+std::vector<std::vector<uint32_t>> RunFrames(bool keep, std::vector<int64_t>* redrawn) {
+  PlatUseHeadless(!RealDisplay());
+  PlatKeepFrames(!keep ? PLAT_KEEP_NEVER : RealDisplay() ? PLAT_KEEP_AUTO : PLAT_KEEP_ALWAYS);
+  EXPECT_TRUE(OpenTestScreen(kW, kH));
+  ScopedTempDir tmp;
+  const int pic = MakePicture(tmp.path() + "pic.png");
+  const int grabbed = PlatCreateImage(50, 40, 1, 0);
+  PlatMidHandleImage(pic);
+  std::vector<std::vector<uint32_t>> shots;
+  int f = 0;
+  for (Extra extra : kScript) {
+    DrawFrame(pic, grabbed, f++, extra);
+    // Read before the flip: a driver's own flip may leave nothing behind.
+    // Kept, the next frame shows whether the copy left the frame in place.
+    const int pm = PlatGrabPixmap(0, 0, kW, kH);
+    std::vector<uint32_t> shot;
+    for (int y = 0; y < kH; y++)
+      for (int x = 0; x < kW; x++) shot.push_back(PlatReadPixel(pm, x, y) & 0xFFFFFF);
+    PlatFreePixmap(pm);
+    shots.push_back(shot);
+    PlatFlip(0);
+    if (redrawn) redrawn->push_back(PlatRedrawnPixels());
+  }
+  PlatFreeImage(grabbed);
+  PlatFreeImage(pic);
+  PlatCloseDisplay();
+  PlatKeepFrames(PLAT_KEEP_AUTO);
+  return shots;
+}
+
+}  // namespace
+
+TEST(KeptFrames, ShowThePixelsOfFramesDrawnWhole) {
+  const auto whole = RunFrames(false, nullptr);
+  std::vector<int64_t> redrawn;
+  const auto kept = RunFrames(true, &redrawn);
+  ASSERT_EQ(whole.size(), kept.size());
+  for (size_t f = 0; f < whole.size(); f++) {
+    int differing = 0;
+    for (size_t i = 0; i < whole[f].size(); i++) differing += whole[f][i] != kept[f][i];
+    EXPECT_EQ(differing, 0) << "frame " << f << " (" << kScript[f] << ")";
+  }
+  // The first frame is drawn whole, as is one after a change of how the
+  // backdrop is drawn (made, then kept as a picture; read midway), after a
+  // frame drawn without a clear, or after a flip. Frames with only a few
+  // things moved are drawn again in part.
+  EXPECT_EQ(redrawn[0], kW * kH);
+  for (size_t f : {9, 10, 13}) {
+    EXPECT_GT(redrawn[f], 0) << "frame " << f;
+    EXPECT_LT(redrawn[f], kW * kH / 3) << "frame " << f;
+  }
+  EXPECT_EQ(redrawn[8], kW * kH);   // after the frame without a clear
+  EXPECT_EQ(redrawn[12], kW * kH);  // after the frame drawn on after its flip
+}
