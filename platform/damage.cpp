@@ -39,7 +39,32 @@ bool drawn = false;          // the kept draws are on the screen
 bool lastValid = false;      // `last` is what the back buffer holds
 int keptFor = -1;            // the renderer whose frames are kept
 int screenW = 0, screenH = 0;
-std::vector<VidOp> now, last;
+// A frame's draws. Slots past the end keep their buffers, so a frame like
+// the last one allocates nothing.
+class OpList {
+ public:
+  size_t size() const { return n_; }
+  const VidOp& operator[](size_t i) const { return ops_[i]; }
+  const VidOp* begin() const { return ops_.data(); }
+  const VidOp* end() const { return ops_.data() + n_; }
+  // The slot after the last draw, to be filled and then taken.
+  VidOp& Next() {
+    if (n_ == ops_.size()) ops_.emplace_back();
+    return ops_[n_];
+  }
+  void Take() { n_++; }
+  void clear() { n_ = 0; }
+  void swap(OpList& o) {
+    ops_.swap(o.ops_);
+    std::swap(n_, o.n_);
+  }
+
+ private:
+  std::vector<VidOp> ops_;
+  size_t n_ = 0;
+};
+
+OpList now, last;
 bool clipOn = false;
 SDL_Rect clipRect{};
 
@@ -135,7 +160,7 @@ bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
 // each. (The software renderer fills upright rectangles in the colour of the
 // first, so there fills go one by one.)
 struct Batch {
-  VidOp op{VidOp::Triangles, nullptr, false, 0, {}, {}, {}, {}};
+  VidOp op;
   bool open = false;
   static bool Joinable(const VidOp& o) { return o.kind == VidOp::Triangles && !(o.filled && VidSoftware()); }
   void Draw(const VidOp& o) {
@@ -199,10 +224,14 @@ void FindDamage(Damage& damage) {
          Same(last[last.size() - 1 - tail], now[now.size() - 1 - tail]))
     tail++;
   const size_t n = last.size() - head - tail, m = now.size() - head - tail;
-  std::vector<uint8_t> matchedLast(n), matchedNow(m);
+  // Kept from frame to frame, like the lists: a frame allocates nothing.
+  static std::vector<uint8_t> matchedLast, matchedNow;
+  static std::vector<uint16_t> run;
+  matchedLast.assign(n, 0);
+  matchedNow.assign(m, 0);
   if (n * m <= kMostPairs) {
     // run[i][j]: the longest common run of last[head+i..] and now[head+j..].
-    std::vector<uint16_t> run((n + 1) * (m + 1));
+    run.assign((n + 1) * (m + 1), 0);
     auto at = [&](size_t i, size_t j) -> uint16_t& { return run[i * (m + 1) + j]; };
     for (size_t i = n; i-- > 0;)
       for (size_t j = m; j-- > 0;)
@@ -263,6 +292,9 @@ void DrawChanges() {
       batch.Draw(op);
     }
     batch.Flush();
+    // Each area goes to the driver on its own: what it holds for a frame's
+    // areas at once would only be more memory.
+    VidSendDraws();
   }
   SDL_RenderSetClipRect(r, clipOn ? &clipRect : nullptr);
 }
@@ -294,22 +326,30 @@ int64_t PlatRedrawnPixels() { return redrawn; }
 
 bool VidFrameOn() { return keepOn; }
 
-void VidFrameAdd(VidOp op) {
+void VidFrameAdd(VidOp::Kind kind, SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+                 const std::vector<int>& idx, const SDL_Rect& rect, const SDL_Rect& box) {
+  VidOp& op = now.Next();
+  op.kind = kind;
+  op.tex = tex;
+  op.filled = filled;
+  op.mode = mode;
+  op.verts.assign(verts.begin(), verts.end());
+  op.idx.assign(idx.begin(), idx.end());
+  op.rect = rect;
+  op.box = box;
   if (!fromClear) {
     // Drawn over whatever the screen holds: no longer the last frame.
     VidDrawOp(op);
     lastValid = false;
     return;
   }
-  op.stamp = StampOf(op.tex);
+  op.stamp = StampOf(tex);
   op.clipped = clipOn;
-  if (clipOn) {
-    op.clip = clipRect;
-    SDL_IntersectRect(&op.box, &clipRect, &op.box);
-  }
+  op.clip = clipOn ? clipRect : SDL_Rect{};
+  if (clipOn) SDL_IntersectRect(&box, &clipRect, &op.box);
   op.hash = HashOf(op);
-  now.push_back(std::move(op));
-  if (drawn) VidDrawOp(now.back());
+  now.Take();
+  if (drawn) VidDrawOp(op);
 }
 
 void VidFrameClear() {

@@ -234,6 +234,7 @@ namespace {
 // looked up once per renderer; null where the driver lacks them.
 struct GlCalls {
   void (*finish)() = nullptr;
+  void (*flush)() = nullptr;
   // GLX_MESA_copy_sub_buffer, with what it needs: shows a box of the back
   // buffer by copying it, so the back buffer keeps the frame.
   void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int w, int h) = nullptr;
@@ -252,6 +253,7 @@ const GlCalls& Gl() {
     fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
   };
   get(gl.finish, "glFinish");
+  get(gl.flush, "glFlush");
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string(driver) != "x11") return gl;
   // A GLX library hands out an entry point for any name, so the extension
@@ -301,6 +303,12 @@ void PlatFlip(int sync) {
   }
   VidFrameShown(kept);
   VidFrameStart(CopyPresentFound());
+}
+
+void VidSendDraws() {
+  if (!renderer) return;
+  SDL_RenderFlush(renderer);
+  if (Gl().flush) Gl().flush();
 }
 
 void PlatFinishDrawing() {
@@ -653,7 +661,7 @@ void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Ve
   if (!renderer || idx.empty()) return;
   screenClean = false;
   if (VidFrameOn()) {
-    VidFrameAdd({VidOp::Triangles, tex, filled, mode, verts, idx, {}, BoxOf(verts)});
+    VidFrameAdd(VidOp::Triangles, tex, filled, mode, verts, idx, {}, BoxOf(verts));
   } else {
     DrawTriangles(tex, filled, mode, verts, idx);
   }
@@ -665,7 +673,9 @@ void VidSubmitCopy(SDL_Texture* tex, const SDL_Rect* box) {
   const SDL_Rect all{0, 0, outW, outH};
   const SDL_Rect r = box ? *box : all;
   if (VidFrameOn()) {
-    VidFrameAdd({VidOp::Copy, tex, false, PLAT_BLEND_SOLID, {}, {}, r, r});
+    static const std::vector<SDL_Vertex> noVerts;
+    static const std::vector<int> noIdx;
+    VidFrameAdd(VidOp::Copy, tex, false, PLAT_BLEND_SOLID, noVerts, noIdx, r, r);
   } else {
     SDL_RenderCopy(renderer, tex, &r, &r);
   }
@@ -712,9 +722,11 @@ void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
   if (!renderer) return;
   screenClean = false;
   if (VidFrameOn()) {
-    std::vector<SDL_Vertex> ends = {{a, c, {0, 0}}, {b, c, {0, 0}}};
-    const SDL_Rect box = BoxOf(ends);
-    VidFrameAdd({VidOp::Line, nullptr, false, mode, std::move(ends), {}, {}, box});
+    static std::vector<SDL_Vertex> ends(2);
+    ends[0] = {a, c, {0, 0}};
+    ends[1] = {b, c, {0, 0}};
+    static const std::vector<int> noIdx;
+    VidFrameAdd(VidOp::Line, nullptr, false, mode, ends, noIdx, {}, BoxOf(ends));
   } else {
     DrawLine(a, b, c, mode);
   }

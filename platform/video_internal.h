@@ -83,14 +83,14 @@ void VidLayerDrop();
 // first two corners) or a copy of a window-sized picture's box to the same
 // box of the window.
 struct VidOp {
-  enum Kind { Triangles, Line, Copy } kind;
-  SDL_Texture* tex;
-  bool filled;
-  int mode;
+  enum Kind { Triangles, Line, Copy } kind = Triangles;
+  SDL_Texture* tex = nullptr;
+  bool filled = false;
+  int mode = 0;
   std::vector<SDL_Vertex> verts;
   std::vector<int> idx;
-  SDL_Rect rect;  // a copy's box
-  SDL_Rect box;   // the window pixels it may touch
+  SDL_Rect rect{};  // a copy's box
+  SDL_Rect box{};   // the window pixels it may touch
   // Filled in when kept (platform/damage.cpp): the texture's pixels' stamp
   // and the clip rectangle in force, and a hash of it all.
   uint64_t stamp = 0;
@@ -109,10 +109,14 @@ void VidDrawOp(const VidOp& op);
 // the frame, `kept` telling whether the back buffer still holds it.
 void VidFrameStart(bool canKeep);
 bool VidFrameOn();
-void VidFrameAdd(VidOp op);
+void VidFrameAdd(VidOp::Kind kind, SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
+                 const std::vector<int>& idx, const SDL_Rect& rect, const SDL_Rect& box);
 void VidFrameClear();
 void VidFrameDraw();
 void VidFrameShown(bool kept);
+// Hands the draws made so far to the driver, which then works on them
+// apart from what follows.
+void VidSendDraws();
 // The clip rectangle (null: none) for the draws that follow.
 void VidSetClip(const SDL_Rect* r);
 // A texture's pixels are about to change or the texture to go; after a
