@@ -1,8 +1,8 @@
 // Redrawing only what changed between frames.
 //
-// With the accelerated renderer, when the driver can show the back buffer by
-// copying it (GLX_MESA_copy_sub_buffer, which leaves the back buffer as it
-// was), the draws of a frame that starts from a cleared screen are kept as a
+// With the accelerated renderer, when the driver draws in software and can
+// show the back buffer by copying it (GLX_MESA_copy_sub_buffer, which leaves
+// the back buffer as it was), the draws of a frame that starts from a cleared screen are kept as a
 // list instead of being drawn at once. When the frame is finished (it is
 // shown, or something reads the screen), the list is compared with the
 // previous frame's: every pixel that a draw found in only one of the two may

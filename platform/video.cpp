@@ -256,6 +256,17 @@ const GlCalls& Gl() {
   get(gl.flush, "glFlush");
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string(driver) != "x11") return gl;
+  // Frames are kept only where the driver draws in software, where redrawing
+  // what changed is what saves the time; a graphics card keeps its usual
+  // swap.
+  const unsigned char* (*getString)(unsigned) = nullptr;
+  get(getString, "glGetString");
+  SDL_RenderFlush(renderer);  // makes the renderer's context current
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  const std::string rendererName = name ? reinterpret_cast<const char*>(name) : "";
+  if (rendererName.find("llvmpipe") == std::string::npos && rendererName.find("softpipe") == std::string::npos)
+    return gl;
   // A GLX library hands out an entry point for any name, so the extension
   // must be listed for the screen of the context in use.
   void* (*currentContext)() = nullptr;
@@ -267,7 +278,6 @@ const GlCalls& Gl() {
   get(gl.currentDisplay, "glXGetCurrentDisplay");
   get(gl.currentDrawable, "glXGetCurrentDrawable");
   if (!currentContext || !queryContext || !extensions || !gl.currentDisplay || !gl.currentDrawable) return gl;
-  SDL_RenderFlush(renderer);  // makes the renderer's context current
   void* display = gl.currentDisplay();
   void* context = currentContext();
   constexpr int kGlxScreen = 0x800C;

@@ -58,9 +58,10 @@ void PlatFlip(int sync);
 // Has the drawing made so far carried out now rather than at the next
 // PlatFlip, so that the flip after a wait only shows the finished picture.
 void PlatFinishDrawing();
-// Where the display can show a frame by copying it, only what changed since
-// the last frame is drawn again, giving the same pixels as drawing it whole
-// (PLAT_KEEP_AUTO, the default). NEVER draws every frame whole; ALWAYS keeps
+// Where the driver draws in software and can show a frame by copying it
+// (Mesa's software GL on X), only what changed since the last frame is drawn
+// again, giving the same pixels as drawing it whole (PLAT_KEEP_AUTO, the
+// default). NEVER draws every frame whole; ALWAYS keeps
 // frames with any display, for the offscreen software screen, which keeps
 // its pixels (tests and benchmarks).
 enum PlatKeep { PLAT_KEEP_NEVER, PLAT_KEEP_AUTO, PLAT_KEEP_ALWAYS };

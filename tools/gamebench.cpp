@@ -49,7 +49,9 @@ const std::string BusyLevel =
     "E340" "F340" "G340" "H340" "I340" "J340" "K340" "L340" "M340" "N340" "G260" "3440" "G180";
 
 constexpr int WarmUp = 30;
-constexpr int Frames = 300;
+// Game frames measured: some 5 seconds of them, as a shorter run's figure
+// varies with what else the machine does at the time.
+constexpr int Frames = 1200;
 constexpr int TitleFrames = 150;
 constexpr double FrameBudgetMs = 1000.0 / 30.0;
 
