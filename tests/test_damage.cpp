@@ -1,5 +1,6 @@
 // Redrawing only what changed: a run of frames drawn with frames kept must
-// show, after every flip, the very pixels of the same frames drawn whole.
+// show, at the end of every frame, the very pixels of the same frames drawn
+// whole.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,26 +16,6 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
-int MakePicture(const std::string& path) {
-  const int pm = PlatCreatePixmap(40, 30);
-  for (int y = 0; y < 30; y++)
-    for (int x = 0; x < 40; x++) {
-      const uint32_t a = x < 5 ? 50u * x : 255u;
-      PlatWritePixel(pm, x, y, a << 24 | static_cast<uint32_t>(x * 6) << 16 | static_cast<uint32_t>(y * 8) << 8 | 70u);
-    }
-  PlatSavePixmapPNG(pm, path);
-  PlatFreePixmap(pm);
-  return PlatLoadImage(path, PLAT_IMG_FILTERED);
-}
-
-void Plain() {
-  PlatSetColor(255, 255, 255);
-  PlatSetAlpha(1);
-  PlatSetBlend(PLAT_BLEND_ALPHA);
-  PlatSetScale(1, 1);
-  PlatSetRotation(0);
-}
-
 int backdrop = 0, shading = 0;
 
 // What a frame does besides its usual draws.
@@ -45,12 +26,12 @@ enum Extra { None, ReadMidway, GrabIntoPicture, NoClear, TwoClears, Flip };
 // text and a shading layer over it all.
 void DrawFrame(int pic, int grabbed, int f, Extra extra) {
   if (extra != NoClear) PlatCls();
-  Plain();
+  PlainDrawing();
   if (extra == TwoClears) {
     PlatSetColor(200, 0, 0);
     PlatDrawRect(0, 0, 1280, 960);  // wiped by the clear below
     PlatCls();
-    Plain();
+    PlainDrawing();
   }
   PlatBeginLayer(backdrop, {1});
   PlatSetColor(30, 60, 90);
@@ -60,21 +41,21 @@ void DrawFrame(int pic, int grabbed, int f, Extra extra) {
   PlatDrawImage(pic, 300, 500, 0);
   PlatEndLayer();
   PlatDrawLayer(backdrop);
-  Plain();
+  PlainDrawing();
   for (int i = 0; i < 6; i++) PlatDrawImage(pic, 100.0f + 180 * i, 150, 0);  // still
   PlatDrawImage(pic, 200.0f + 13 * f, 400, 0);                                // moving
   if (f % 3 == 1) PlatDrawImage(pic, 900, 700, 0);                           // comes and goes
   PlatSetRotation(17.0f * f);
   PlatSetScale(2, 2);
   PlatDrawImage(pic, 640, 480, 0);
-  Plain();
+  PlainDrawing();
   PlatSetColor(0, 200, 100);
   PlatSetAlpha(0.4f);
   PlatDrawRect(50.0f + 9 * f, 600, 300, 120);
-  Plain();
+  PlainDrawing();
   PlatSetColor(250, 250, 0);
   PlatDrawLine(20, 900, 300.0f, 700.0f + 11 * f);
-  Plain();
+  PlainDrawing();
   PlatDrawText("Frame " + std::to_string(f % 4), 40, 40);
   if (extra == ReadMidway) PlatFreePixmap(PlatGrabPixmap(0, 0, 20, 20));
   if (extra == GrabIntoPicture) PlatGrabImage(grabbed, 400, 300);
@@ -85,7 +66,7 @@ void DrawFrame(int pic, int grabbed, int f, Extra extra) {
   for (int n = 0; n < 6; n++) PlatDrawRect(0, 0, 120.0f - 15 * n, 960);
   PlatEndLayer();
   PlatDrawLayer(shading);
-  Plain();
+  PlainDrawing();
   PlatSetColor(220, 40, 40);
   PlatDrawRect(1100, 800.0f - 5 * f, 60, 60);  // after the shading
   if (extra == Flip) {
@@ -108,7 +89,7 @@ std::vector<std::vector<uint32_t>> RunFrames(bool keep, std::vector<int64_t>* re
   PlatKeepFrames(!keep ? PLAT_KEEP_NEVER : RealDisplay() ? PLAT_KEEP_AUTO : PLAT_KEEP_ALWAYS);
   EXPECT_TRUE(OpenTestScreen(kW, kH));
   ScopedTempDir tmp;
-  const int pic = MakePicture(tmp.path() + "pic.png");
+  const int pic = MakeSoftPicture(tmp.path() + "pic.png", 40, 30);
   const int grabbed = PlatCreateImage(50, 40, 1, 0);
   PlatMidHandleImage(pic);
   std::vector<std::vector<uint32_t>> shots;

@@ -13,28 +13,6 @@ namespace {
 
 constexpr int kW = 800, kH = 600;
 
-// A picture with a soft, partly transparent edge, so filtering and blending
-// both show in the pixels.
-int MakePicture(const std::string& path) {
-  const int pm = PlatCreatePixmap(64, 48);
-  for (int y = 0; y < 48; y++)
-    for (int x = 0; x < 64; x++) {
-      const uint32_t a = x < 4 ? 60u * x : 255u;
-      PlatWritePixel(pm, x, y, a << 24 | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 5) << 8 | 90u);
-    }
-  PlatSavePixmapPNG(pm, path);
-  PlatFreePixmap(pm);
-  return PlatLoadImage(path, PLAT_IMG_FILTERED);
-}
-
-void Plain() {
-  PlatSetColor(255, 255, 255);
-  PlatSetAlpha(1);
-  PlatSetBlend(PLAT_BLEND_ALPHA);
-  PlatSetScale(1, 1);
-  PlatSetRotation(0);
-}
-
 int backdrop = 0, shading = 0;
 
 // One frame: a backdrop of pictures and fills on the cleared screen, sprites
@@ -42,7 +20,7 @@ int backdrop = 0, shading = 0;
 // `layered` draws the backdrop and the margins as layers.
 void DrawFrame(int pic, int frame, bool layered, bool grabMidway) {
   PlatCls();
-  Plain();
+  PlainDrawing();
   if (layered) PlatBeginLayer(backdrop, {1});
   PlatSetScale(5.3f, 4.1f);
   for (int i = 0; i < 4; i++) PlatDrawImage(pic, 170.0f + 330 * i, 300, 0);
@@ -54,7 +32,7 @@ void DrawFrame(int pic, int frame, bool layered, bool grabMidway) {
     PlatEndLayer();
     PlatDrawLayer(backdrop);
   }
-  Plain();
+  PlainDrawing();
   // Sprites: one crossing the left margin, one in the middle, one turned
   // at the right edge, one wholly inside the right margin.
   PlatDrawImage(pic, 100.0f + 7 * frame, 200, 0);
@@ -62,13 +40,13 @@ void DrawFrame(int pic, int frame, bool layered, bool grabMidway) {
   PlatSetRotation(30.0f + 11 * frame);
   PlatSetScale(2, 2);
   PlatDrawImage(pic, 1110, 600, 0);
-  Plain();
+  PlainDrawing();
   PlatSetAlpha(0.6f);
   PlatDrawRect(1200.0f - frame, 100, 50, 40);
   PlatSetColor(250, 250, 0);
   PlatDrawLine(20, 20 + 3.0f * frame, 400, 700);
   if (grabMidway) PlatFreePixmap(PlatGrabPixmap(0, 0, 10, 10));
-  Plain();
+  PlainDrawing();
   if (layered) PlatBeginLayer(shading, {2});
   PlatSetColor(0, 0, 0);
   PlatSetAlpha(0.08f);
@@ -83,7 +61,7 @@ void DrawFrame(int pic, int frame, bool layered, bool grabMidway) {
     PlatEndLayer();
     PlatDrawLayer(shading);
   }
-  Plain();
+  PlainDrawing();
   PlatSetColor(200, 30, 30);
   PlatDrawRect(600, 800, 80, 30);  // drawn after the margins
 }
@@ -93,7 +71,7 @@ void DrawFrame(int pic, int frame, bool layered, bool grabMidway) {
 TEST(Layers, KeptBackdropAndHeldDrawsGiveTheStepByStepPixels) {
   ASSERT_TRUE(OpenTestScreen(kW, kH));
   ScopedTempDir tmp;
-  const int pic = MakePicture(tmp.path() + "pic.png");
+  const int pic = MakeSoftPicture(tmp.path() + "pic.png", 64, 48);
   ASSERT_NE(pic, 0);
   PlatMidHandleImage(pic);
   for (int frame = 0; frame < 6; frame++) {
@@ -122,7 +100,7 @@ TEST(Layers, RecordedOnceThenKeptUntilTheKeyChanges) {
   const bool recorded[] = {true, false, true, false};
   for (int i = 0; i < 4; i++) {
     PlatCls();
-    Plain();
+    PlainDrawing();
     EXPECT_EQ(PlatBeginLayer(layer, {keys[i]}), recorded[i]) << i;
     PlatSetColor(keys[i] * 50, 0, 0);
     PlatDrawRect(0, 0, 100, 100);

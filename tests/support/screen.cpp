@@ -28,6 +28,26 @@ Rgb ScreenRgb(int x, int y) {
 
 bool ScreenLit(int x, int y) { return ScreenPixel(x, y) != 0; }
 
+int MakeSoftPicture(const std::string& path, int w, int h) {
+  const int pm = PlatCreatePixmap(w, h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const uint32_t a = x < 4 ? 60u * x : 255u;
+      PlatWritePixel(pm, x, y, a << 24 | static_cast<uint32_t>(x * 4 % 256) << 16 | static_cast<uint32_t>(y * 5 % 256) << 8 | 90u);
+    }
+  PlatSavePixmapPNG(pm, path);
+  PlatFreePixmap(pm);
+  return PlatLoadImage(path, PLAT_IMG_FILTERED);
+}
+
+void PlainDrawing() {
+  PlatSetColor(255, 255, 255);
+  PlatSetAlpha(1);
+  PlatSetBlend(PLAT_BLEND_ALPHA);
+  PlatSetScale(1, 1);
+  PlatSetRotation(0);
+}
+
 std::vector<std::string> FeedTexts() {
   std::vector<std::string> out;
   for (const ment& m : comments) out.push_back(m.txt);

@@ -18,6 +18,14 @@ Rgb ScreenRgb(int x, int y);
 // Anything but black.
 bool ScreenLit(int x, int y);
 
+// A w x h picture with a soft, partly transparent left edge, saved as a PNG
+// file at `path` and loaded filtered, so filtering and blending both show in
+// the pixels; 0 when it could not be made.
+int MakeSoftPicture(const std::string& path, int w, int h);
+// The drawing state at its defaults: white, opaque, alpha blending, no scale
+// and no turn.
+void PlainDrawing();
+
 // The texts of the message feed, oldest first.
 std::vector<std::string> FeedTexts();
 
