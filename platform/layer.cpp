@@ -253,22 +253,6 @@ void Replay(const Layer& l) {
   }
 }
 
-// The window pixels that corners may touch, with a pixel to spare, within
-// the screen (empty when wholly outside).
-SDL_Rect Box(const SDL_Vertex* v, size_t n) {
-  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-  for (size_t k = 1; k < n; k++) {
-    x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
-    y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
-  }
-  const int w = PlatDisplayWidth(), h = PlatDisplayHeight();
-  const int l = std::max(0, static_cast<int>(std::max(-2.0f, std::floor(x0))) - 1);
-  const int t = std::max(0, static_cast<int>(std::max(-2.0f, std::floor(y0))) - 1);
-  const int r = std::min(w, static_cast<int>(std::min(w + 2.0f, std::ceil(x1))) + 2);
-  const int b = std::min(h, static_cast<int>(std::min(h + 2.0f, std::ceil(y1))) + 2);
-  return {l, t, std::max(0, r - l), std::max(0, b - t)};
-}
-
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -358,7 +342,7 @@ void Compose(int base, int over) {
   std::vector<SDL_Rect> cover, redo;
   for (const Item& it : o->items)
     for (size_t k = 0; k < it.verts.size(); k += 4)
-      cover.push_back(Box(&it.verts[k], std::min<size_t>(4, it.verts.size() - k)));
+      cover.push_back(VidBox(&it.verts[k], std::min<size_t>(4, it.verts.size() - k)));
   for (size_t i = 0; i < heldCount; i++) {
     if (held[i].box.w <= 0 || held[i].box.h <= 0) continue;
     if (std::any_of(cover.begin(), cover.end(), [&](const SDL_Rect& c) { return Overlap(c, held[i].box); }))
@@ -421,7 +405,7 @@ bool VidLayerHold(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL
   d.mode = mode;
   d.verts = verts;
   d.idx = idx;
-  d.box = Box(verts.data(), verts.size());
+  d.box = VidBox(verts.data(), verts.size());
   return true;
 }
 
@@ -434,7 +418,7 @@ bool VidLayerHoldLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
   d.mode = mode;
   d.verts.assign({{a, c, {0, 0}}, {b, c, {0, 0}}});
   d.idx.clear();
-  d.box = Box(d.verts.data(), 2);
+  d.box = VidBox(d.verts.data(), 2);
   return true;
 }
 

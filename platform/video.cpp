@@ -631,12 +631,13 @@ void DrawLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
   SDL_RenderDrawLineF(renderer, a.x, a.y, b.x, b.y);
 }
 
-// The window pixels that points may touch, with a pixel to spare.
-SDL_Rect BoxOf(const std::vector<SDL_Vertex>& verts) {
-  float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
-  for (const SDL_Vertex& v : verts) {
-    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+}  // namespace
+
+SDL_Rect VidBox(const SDL_Vertex* v, size_t n) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (size_t k = 1; k < n; k++) {
+    x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
+    y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
   }
   const SDL_Rect screen{0, 0, outW, outH};
   const float lo = -2, hiX = static_cast<float>(outW) + 2, hiY = static_cast<float>(outH) + 2;
@@ -649,8 +650,6 @@ SDL_Rect BoxOf(const std::vector<SDL_Vertex>& verts) {
   SDL_IntersectRect(&box, &screen, &out);
   return out;
 }
-
-}  // namespace
 
 void VidDrawOp(const VidOp& op) {
   switch (op.kind) {
@@ -671,7 +670,7 @@ void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Ve
   if (!renderer || idx.empty()) return;
   screenClean = false;
   if (VidFrameOn()) {
-    VidFrameAdd(VidOp::Triangles, tex, filled, mode, verts, idx, {}, BoxOf(verts));
+    VidFrameAdd(VidOp::Triangles, tex, filled, mode, verts, idx, {}, VidBox(verts.data(), verts.size()));
   } else {
     DrawTriangles(tex, filled, mode, verts, idx);
   }
@@ -736,7 +735,7 @@ void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
     ends[0] = {a, c, {0, 0}};
     ends[1] = {b, c, {0, 0}};
     static const std::vector<int> noIdx;
-    VidFrameAdd(VidOp::Line, nullptr, false, mode, ends, noIdx, {}, BoxOf(ends));
+    VidFrameAdd(VidOp::Line, nullptr, false, mode, ends, noIdx, {}, VidBox(ends.data(), 2));
   } else {
     DrawLine(a, b, c, mode);
   }

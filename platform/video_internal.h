@@ -100,6 +100,9 @@ struct VidOp {
 };
 // Draws it now, within the clip rectangle in force.
 void VidDrawOp(const VidOp& op);
+// The window pixels that n corners may touch, with a pixel to spare, within
+// the screen (empty when wholly outside).
+SDL_Rect VidBox(const SDL_Vertex* v, size_t n);
 
 // Keeping frames (platform/damage.cpp). A frame starts at every display
 // open and after every flip; `canKeep` says whether the back buffer will
