@@ -79,11 +79,8 @@ struct Layer {
   int picGeneration = -1, picOver = 0, picStamp = 0;
   void DropPictures() {
     if (picGeneration == VidGeneration()) {
-      for (SDL_Texture* t : {pic, picWith}) {
-        if (!t) continue;
-        VidTextureChanging(t);
-        SDL_DestroyTexture(t);
-      }
+      VidDropPicture(pic);
+      VidDropPicture(picWith);
     }
     pic = picWith = nullptr;
     picOver = picStamp = 0;
@@ -268,19 +265,6 @@ void ReplayHeld() {
   }
 }
 
-// What the screen shows now as a texture, or null.
-SDL_Texture* Grab() {
-  const int w = PlatDisplayWidth(), h = PlatDisplayHeight();
-  std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
-  if (!VidReadPixels(0, 0, w, h, argb.data())) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(VidRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) return nullptr;
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-  SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-  VidTextureMade(t);
-  return t;
-}
 
 // Whether a layer drawn clipped gives the pixels it gives unclipped, inside
 // the clip. SDL's software renderer scales a clipped picture differently;
@@ -307,7 +291,7 @@ void Compose(int base, int over) {
       if (&other != &b) other.DropPictures();
     if (!b.pic) {
       Replay(b);
-      b.pic = Grab();
+      b.pic = VidGrabPicture();
       b.picGeneration = VidGeneration();
     } else {
       VidSubmitCopy(b.pic, nullptr);
@@ -315,11 +299,8 @@ void Compose(int base, int over) {
     bool kept = false;
     if (o && b.pic && ClipKeepsPixels(*o)) {
       Replay(*o);
-      if (b.picWith) {
-        VidTextureChanging(b.picWith);
-        SDL_DestroyTexture(b.picWith);
-      }
-      b.picWith = Grab();
+      VidDropPicture(b.picWith);
+      b.picWith = VidGrabPicture();
       b.picOver = over;
       b.picStamp = stamp;
       kept = b.picWith != nullptr;

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <type_traits>
-
 #include "platform/backend.h"
 #include "platform/log.h"
 #include "platform/sdlinit.h"
@@ -72,9 +70,6 @@ void ApplyVSync(int want) {
   SDL_RenderSetVSync(renderer, want);
   vsyncNow = want;
 }
-
-// Whether a flip can show the back buffer by copying it (below).
-bool CopyPresentFound();
 
 SDL_Renderer* MakeRenderer() {
   if (PlatHeadless()) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -169,7 +164,7 @@ bool PlatOpenDisplay(int w, int h, int depth, int hz) {
     outH = h;
   }
   SDL_ShowCursor(pointerShown ? SDL_ENABLE : SDL_DISABLE);
-  VidFrameStart(CopyPresentFound());
+  VidFrameStart(VidCopyPresentFound());
   PlatCls();
   return true;
 }
@@ -228,71 +223,6 @@ void PlatCls() {
 bool VidScreenClean() { return screenClean; }
 void VidMarkDrawn() { screenClean = false; }
 
-namespace {
-
-// OpenGL and GLX entry points the platform calls beside SDL's renderer,
-// looked up once per renderer; null where the driver lacks them.
-struct GlCalls {
-  void (*finish)() = nullptr;
-  void (*flush)() = nullptr;
-  // GLX_MESA_copy_sub_buffer, with what it needs: shows a box of the back
-  // buffer by copying it, so the back buffer keeps the frame.
-  void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int w, int h) = nullptr;
-  void* (*currentDisplay)() = nullptr;
-  unsigned long (*currentDrawable)() = nullptr;
-};
-
-const GlCalls& Gl() {
-  static GlCalls gl;
-  static int loadedFor = -1;
-  if (loadedFor == generation) return gl;
-  loadedFor = generation;
-  gl = GlCalls{};
-  if (softwareRenderer || !renderer) return gl;
-  auto get = [](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
-  };
-  get(gl.finish, "glFinish");
-  get(gl.flush, "glFlush");
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string(driver) != "x11") return gl;
-  // Frames are kept only where the driver draws in software, where redrawing
-  // what changed is what saves the time; a graphics card keeps its usual
-  // swap.
-  const unsigned char* (*getString)(unsigned) = nullptr;
-  get(getString, "glGetString");
-  SDL_RenderFlush(renderer);  // makes the renderer's context current
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  const std::string rendererName = name ? reinterpret_cast<const char*>(name) : "";
-  if (rendererName.find("llvmpipe") == std::string::npos && rendererName.find("softpipe") == std::string::npos)
-    return gl;
-  // A GLX library hands out an entry point for any name, so the extension
-  // must be listed for the screen of the context in use.
-  void* (*currentContext)() = nullptr;
-  int (*queryContext)(void*, void*, int, int*) = nullptr;
-  const char* (*extensions)(void*, int) = nullptr;
-  get(currentContext, "glXGetCurrentContext");
-  get(queryContext, "glXQueryContext");
-  get(extensions, "glXQueryExtensionsString");
-  get(gl.currentDisplay, "glXGetCurrentDisplay");
-  get(gl.currentDrawable, "glXGetCurrentDrawable");
-  if (!currentContext || !queryContext || !extensions || !gl.currentDisplay || !gl.currentDrawable) return gl;
-  void* display = gl.currentDisplay();
-  void* context = currentContext();
-  constexpr int kGlxScreen = 0x800C;
-  int screen = 0;
-  if (!display || !context || queryContext(display, context, kGlxScreen, &screen) != 0) return gl;
-  const char* list = extensions(display, screen);
-  const std::string names = list ? " " + std::string(list) + " " : "";
-  if (names.find(" GLX_MESA_copy_sub_buffer ") != std::string::npos)
-    get(gl.copySubBuffer, "glXCopySubBufferMESA");
-  return gl;
-}
-
-bool CopyPresentFound() { return Gl().copySubBuffer != nullptr; }
-
-}  // namespace
 
 void PlatFlip(int sync) {
   if (!renderer) return;
@@ -300,35 +230,25 @@ void PlatFlip(int sync) {
   VidFrameDraw();
   // A flip that waits for the display's refresh is the driver's own swap,
   // after which the back buffer holds nothing known.
-  const bool copy = sync == 0 && CopyPresentFound();
+  const bool copy = sync == 0 && VidCopyPresentFound();
   bool kept = !copy && PlatHeadless() && softwareRenderer;  // the offscreen surface stays
   if (copy) {
-    SDL_RenderFlush(renderer);
-    const GlCalls& gl = Gl();
-    gl.copySubBuffer(gl.currentDisplay(), gl.currentDrawable(), 0, 0, outW, outH);
+    VidCopyPresent(outW, outH);
     kept = true;
   } else {
     ApplyVSync(sync != 0 && !PlatHeadless() ? 1 : 0);
     SDL_RenderPresent(renderer);
   }
   VidFrameShown(kept);
-  VidFrameStart(CopyPresentFound());
+  VidFrameStart(VidCopyPresentFound());
 }
 
-void VidSendDraws() {
-  if (!renderer) return;
-  SDL_RenderFlush(renderer);
-  if (Gl().flush) Gl().flush();
-}
 
 void PlatFinishDrawing() {
   if (!renderer) return;
   VidLayerFlush();
   VidFrameDraw();
-  SDL_RenderFlush(renderer);
-  if (softwareRenderer) return;  // software draws as it goes
-  // The accelerated renderer's driver draws when it is told to finish.
-  if (Gl().finish) Gl().finish();
+  VidFinishDraws();
 }
 
 // ---- Pointer -------------------------------------------------------------
@@ -660,7 +580,7 @@ void VidDrawOp(const VidOp& op) {
       DrawLine(op.verts[0].position, op.verts[1].position, op.verts[0].color, op.mode);
       break;
     case VidOp::Copy:
-      SDL_RenderCopy(renderer, op.tex, &op.rect, &op.rect);
+      VidCopyPicture(op.tex, op.rect);
       break;
   }
 }
@@ -686,7 +606,7 @@ void VidSubmitCopy(SDL_Texture* tex, const SDL_Rect* box) {
     static const std::vector<int> noIdx;
     VidFrameAdd(VidOp::Copy, tex, false, PLAT_BLEND_SOLID, noVerts, noIdx, r, r);
   } else {
-    SDL_RenderCopy(renderer, tex, &r, &r);
+    VidCopyPicture(tex, r);
   }
 }
 

@@ -58,6 +58,22 @@ void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode);
 // Copies the box (null: all) of a window-sized picture to the same box of
 // the window.
 void VidSubmitCopy(SDL_Texture* tex, const SDL_Rect* box);
+
+// OpenGL beside SDL's renderer (platform/gl_side.cpp). Whether a flip can
+// show the back buffer by copying it, which leaves the back buffer as it
+// was (Mesa's software GL on X), and that flip.
+bool VidCopyPresentFound();
+void VidCopyPresent(int w, int h);
+// Hands the draws made so far to the driver, which then works on them
+// apart from what follows; and has it finish them.
+void VidSendDraws();
+void VidFinishDraws();
+// A picture of what the screen shows now, to be copied back to the window
+// with VidSubmitCopy, or null; VidCopyPicture draws a box of it now, within
+// the clip in force; VidDropPicture destroys it.
+SDL_Texture* VidGrabPicture();
+void VidCopyPicture(SDL_Texture* t, const SDL_Rect& box);
+void VidDropPicture(SDL_Texture* t);
 // Whether nothing was drawn since the screen was last cleared to black.
 bool VidScreenClean();
 void VidMarkDrawn();
@@ -117,9 +133,6 @@ void VidFrameAdd(VidOp::Kind kind, SDL_Texture* tex, bool filled, int mode, cons
 void VidFrameClear();
 void VidFrameDraw();
 void VidFrameShown(bool kept);
-// Hands the draws made so far to the driver, which then works on them
-// apart from what follows.
-void VidSendDraws();
 // The clip rectangle (null: none) for the draws that follow.
 void VidSetClip(const SDL_Rect* r);
 // A texture's pixels are about to change or the texture to go; after a

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/video.h"
 #include "support/screen.h"
 #include "support/testutil.h"
@@ -85,7 +84,6 @@ bool RealDisplay() { return std::getenv("PELMORA_REAL_DISPLAY") != nullptr; }
 
 // The screen at the end of each frame.
 std::vector<std::vector<uint32_t>> RunFrames(bool keep, std::vector<int64_t>* redrawn) {
-  PlatUseHeadless(!RealDisplay());
   PlatKeepFrames(!keep ? PLAT_KEEP_NEVER : RealDisplay() ? PLAT_KEEP_AUTO : PLAT_KEEP_ALWAYS);
   EXPECT_TRUE(OpenTestScreen(kW, kH));
   ScopedTempDir tmp;
