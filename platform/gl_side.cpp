@@ -31,7 +31,7 @@ struct GlCalls {
   void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int w, int h) = nullptr;
   void* (*currentDisplay)() = nullptr;
   unsigned long (*currentDrawable)() = nullptr;
-  // Framebuffer objects and blits, for pictures in the window's row order;
+  // Framebuffer objects and blits, for pictures copied back by a blit;
   // looked up with Mesa's software GL only.
   void (*getIntegerv)(GLenum, GLint*) = nullptr;
   GLboolean (*isEnabled)(GLenum) = nullptr;
