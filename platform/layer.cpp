@@ -265,7 +265,6 @@ void ReplayHeld() {
   }
 }
 
-
 // Whether a layer drawn clipped gives the pixels it gives unclipped, inside
 // the clip. SDL's software renderer scales a clipped picture differently;
 // fills and the accelerated renderer's scissor keep them.

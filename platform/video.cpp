@@ -223,7 +223,6 @@ void PlatCls() {
 bool VidScreenClean() { return screenClean; }
 void VidMarkDrawn() { screenClean = false; }
 
-
 void PlatFlip(int sync) {
   if (!renderer) return;
   VidLayerFlush();
@@ -242,7 +241,6 @@ void PlatFlip(int sync) {
   VidFrameShown(kept);
   VidFrameStart(VidCopyPresentFound());
 }
-
 
 void PlatFinishDrawing() {
   if (!renderer) return;
