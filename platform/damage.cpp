@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/video.h"
 #include "platform/video_internal.h"
@@ -71,16 +70,12 @@ SDL_Rect clipRect{};
 int64_t redrawing = 0;  // pixels drawn again in this frame
 int64_t redrawn = 0;    // and in the last one shown
 
-std::unordered_map<SDL_Texture*, uint64_t> stamps;
-uint64_t nextStamp = 1;
-
-uint64_t StampOf(SDL_Texture* t) {
-  auto it = stamps.find(t);
-  return it == stamps.end() ? 0 : it->second;
-}
-
+// Two draws give the same pixels when they are alike in every field and use
+// one texture with the same pixels: the same identity. A texture's address
+// says nothing, as another texture may have it now; a texture without an
+// identity is never taken for the same.
 bool Same(const VidOp& a, const VidOp& b) {
-  if (a.kind != b.kind || a.tex != b.tex || a.stamp != b.stamp || a.filled != b.filled ||
+  if (a.kind != b.kind || a.tex != b.tex || a.texId != b.texId || (a.tex && !a.texId) || a.filled != b.filled ||
       a.mode != b.mode || a.clipped != b.clipped || a.verts.size() != b.verts.size() || a.idx != b.idx)
     return false;
   if (a.clipped && !SDL_RectEquals(&a.clip, &b.clip)) return false;
@@ -203,8 +198,7 @@ uint64_t HashOf(const VidOp& op) {
   const int head[] = {op.kind, op.filled, op.mode, op.clipped, op.clip.x, op.clip.y, op.clip.w, op.clip.h,
                       op.rect.x, op.rect.y, op.rect.w, op.rect.h};
   mix(head, sizeof(head));
-  mix(&op.tex, sizeof(op.tex));
-  mix(&op.stamp, sizeof(op.stamp));
+  mix(&op.texId, sizeof(op.texId));
   if (!op.verts.empty()) mix(op.verts.data(), op.verts.size() * sizeof(SDL_Vertex));
   if (!op.idx.empty()) mix(op.idx.data(), op.idx.size() * sizeof(int));
   return h;
@@ -307,7 +301,6 @@ void VidFrameStart(bool canKeep) {
     keptFor = generation;
     lastValid = false;
     last.clear();
-    stamps.clear();
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(VidRenderer(), &w, &h);
@@ -343,7 +336,7 @@ void VidFrameAdd(VidOp::Kind kind, SDL_Texture* tex, bool filled, int mode, cons
     lastValid = false;
     return;
   }
-  op.stamp = StampOf(tex);
+  op.texId = VidTextureId(tex);
   op.clipped = clipOn;
   op.clip = clipOn ? clipRect : SDL_Rect{};
   if (clipOn) SDL_IntersectRect(&box, &clipRect, &op.box);
@@ -388,15 +381,9 @@ void VidSetClip(const SDL_Rect* r) {
   SDL_RenderSetClipRect(VidRenderer(), r);
 }
 
-void VidTextureChanging(SDL_Texture* t) {
-  if (!t) return;
+void VidFrameTextureChanging(SDL_Texture* t) {
   // A kept draw of it must show the pixels it had when it was made.
   if (keepOn && fromClear && !drawn &&
       std::any_of(now.begin(), now.end(), [t](const VidOp& op) { return op.tex == t; }))
     VidFrameDraw();
-  stamps.erase(t);
-}
-
-void VidTextureMade(SDL_Texture* t) {
-  if (t) stamps[t] = nextStamp++;
 }

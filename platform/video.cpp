@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/backend.h"
 #include "platform/log.h"
@@ -35,6 +36,10 @@ bool screenClean = false;  // nothing drawn since the last clear to black
 std::string appTitle;
 DrawState st;
 int64_t bytesHeld = 0;
+// The identity of every texture of the open renderer.
+std::unordered_map<SDL_Texture*, uint64_t> textureIds;
+uint64_t lastTextureId = 0;
+PlatFrameWatcher frameWatcher = nullptr;
 
 std::vector<PlatMode> headlessModes = {
     {640, 480, 16, 60},   {640, 480, 32, 60},   {800, 600, 16, 60},   {800, 600, 32, 60},
@@ -175,6 +180,7 @@ void PlatCloseDisplay() {
   // textures on the next display.
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
+  textureIds.clear();  // every texture went with the renderer
   renderer = nullptr;
   window = nullptr;
   outW = outH = 0;
@@ -227,6 +233,10 @@ void PlatFlip(int sync) {
   if (!renderer) return;
   VidLayerFlush();
   VidFrameDraw();
+  if (frameWatcher) {
+    std::vector<uint32_t> argb(static_cast<size_t>(outW) * outH);
+    if (VidReadPixels(0, 0, outW, outH, argb.data())) frameWatcher(argb.data(), outW, outH);
+  }
   // A flip that waits for the display's refresh is the driver's own swap,
   // after which the back buffer holds nothing known.
   const bool copy = sync == 0 && VidCopyPresentFound();
@@ -241,6 +251,8 @@ void PlatFlip(int sync) {
   VidFrameShown(kept);
   VidFrameStart(VidCopyPresentFound());
 }
+
+void PlatWatchFrames(PlatFrameWatcher watcher) { frameWatcher = watcher; }
 
 void PlatFinishDrawing() {
   if (!renderer) return;
@@ -308,6 +320,22 @@ float PlatGetRotation() { return st.rotation; }
 
 SDL_Renderer* VidRenderer() { return renderer; }
 
+uint64_t VidTextureId(SDL_Texture* t) {
+  const auto it = t ? textureIds.find(t) : textureIds.end();
+  return it == textureIds.end() ? 0 : it->second;
+}
+
+void VidTextureChanging(SDL_Texture* t) {
+  if (!t) return;
+  VidLayerTextureChanging(t);
+  VidFrameTextureChanging(t);
+  textureIds.erase(t);
+}
+
+void VidTextureMade(SDL_Texture* t) {
+  if (t) textureIds[t] = ++lastTextureId;
+}
+
 bool VidTextureReady(const VidTexture& t) {
   return renderer && t.tex && t.generation == generation && !t.dirty;
 }
@@ -328,7 +356,6 @@ SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int 
     t.dirty = true;
   }
   if (t.dirty) {
-    VidLayerFlush();  // a held-back draw may show the old pixels
     VidTextureChanging(t.tex);
     SDL_UpdateTexture(t.tex, nullptr, rgba.data(), w * 4);
     VidTextureMade(t.tex);
@@ -338,7 +365,6 @@ SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int 
 }
 
 void VidReleaseTexture(VidTexture& t) {
-  if (t.tex) VidLayerFlush();
   if (t.tex && renderer && t.generation == generation) {
     VidTextureChanging(t.tex);
     SDL_DestroyTexture(t.tex);
