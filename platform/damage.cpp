@@ -252,6 +252,34 @@ void FindDamage(Damage& damage) {
     if (!matchedNow[j]) damage.Add(now[head + j].box);
 }
 
+// Whether a draw clipped gives, inside the clip, the pixels it gives drawn
+// whole. The accelerated renderer's scissor keeps them all; SDL's software
+// renderer only keeps those of copies and of fills of upright rectangles
+// (it scales a clipped picture, and places a clipped line or turned shape,
+// a little otherwise).
+bool ClipKeepsPixels(const VidOp& op) {
+  static std::vector<SDL_FRect> rects;
+  return !VidSoftware() || op.kind == VidOp::Copy ||
+         (op.kind == VidOp::Triangles && op.filled && (op.mode == PLAT_BLEND_SOLID || op.mode == PLAT_BLEND_ALPHA) &&
+          VidFillRects(op.verts, rects));
+}
+
+// Grows each area until every draw whose pixels a clip would change lies
+// wholly inside it or wholly outside.
+void GrowAroundUnclippable(std::vector<SDL_Rect>& areas) {
+  for (SDL_Rect& area : areas) {
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (const VidOp& op : now) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&op.box, &area, &in) || SDL_RectEquals(&in, &op.box) || ClipKeepsPixels(op)) continue;
+        SDL_UnionRect(&area, &op.box, &area);
+        grown = true;
+      }
+    }
+  }
+}
+
 // Draws the kept frame where it differs from the last one shown.
 void DrawChanges() {
   Damage damage(screenW, screenH);
@@ -262,7 +290,11 @@ void DrawChanges() {
   }
   SDL_Renderer* r = VidRenderer();
   static Batch batch;  // its buffers are kept from frame to frame
-  for (const SDL_Rect& area : damage.Rects(screenW, screenH)) {
+  std::vector<SDL_Rect> areas = damage.Rects(screenW, screenH);
+  // Areas that then overlap are each drawn whole, cleared first: drawing
+  // one again gives the same pixels.
+  GrowAroundUnclippable(areas);
+  for (const SDL_Rect& area : areas) {
     redrawing += static_cast<int64_t>(area.w) * area.h;
     SDL_RenderSetClipRect(r, &area);
     // Cleared first, unless the first draw there is a picture that covers
