@@ -13,8 +13,13 @@
 // once and still kept for the next comparison. A frame that does not start
 // with a clear is drawn as it comes, and the one after it whole.
 //
-// Clipping a draw does not change the pixels it gives inside the clip, so a
-// frame shows exactly what drawing it whole would.
+// Draws are told apart by their texture's identity (VidTextureId), never by
+// its address alone, so a texture let go, or made again with other pixels,
+// or another made where one was, is always a change. Clipping a draw does
+// not change the pixels it gives inside the clip with the accelerated
+// renderer; with SDL's software renderer (tests) an area grows around the
+// draws that clipping would change. So a frame shows exactly what drawing it
+// whole would.
 #include <SDL.h>
 
 #include <algorithm>

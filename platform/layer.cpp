@@ -96,6 +96,11 @@ struct Layer {
     pic = picWith = nullptr;
     picOver = picStamp = 0;
   }
+  // Forgets the recording and its pictures: the next PlatBeginLayer records.
+  void Forget() {
+    DropPictures();
+    *this = Layer{};
+  }
   bool Uses(SDL_Texture* t) const {
     return std::any_of(textures.begin(), textures.end(), [t](const auto& u) { return u.first == t; });
   }
@@ -461,8 +466,7 @@ bool PlatBeginLayer(int& layer, const std::vector<int>& key) {
     return false;
   }
   if (holdingFor == layer) VidLayerFlush();
-  l.DropPictures();
-  l = Layer{};
+  l.Forget();
   l.key = key;
   l.generation = VidGeneration();
   l.outW = PlatDisplayWidth();
@@ -480,10 +484,7 @@ void PlatEndLayer() {
 
 void PlatKeepLayers(bool on) {
   VidLayerFlush();
-  for (Layer& l : layers) {
-    l.DropPictures();
-    l = Layer{};
-  }
+  for (Layer& l : layers) l.Forget();
   keepLayers = on;
 }
 
@@ -494,8 +495,7 @@ void PlatDrawLayer(int layer) {
   if (!l->Current()) {
     // Made from what is gone (drawn without PlatBeginLayer just before):
     // nothing of it can be shown, and the next PlatBeginLayer records it.
-    l->DropPictures();
-    *l = Layer{};
+    l->Forget();
     return;
   }
   if (holdingFor) {
