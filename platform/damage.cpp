@@ -264,14 +264,15 @@ void FindDamage(Damage& damage) {
 // a little otherwise).
 bool ClipKeepsPixels(const VidOp& op) {
   static std::vector<SDL_FRect> rects;
-  return !VidSoftware() || op.kind == VidOp::Copy ||
+  return op.kind == VidOp::Copy ||
          (op.kind == VidOp::Triangles && op.filled && (op.mode == PLAT_BLEND_SOLID || op.mode == PLAT_BLEND_ALPHA) &&
           VidFillRects(op.verts, rects));
 }
 
-// Grows each area until every draw whose pixels a clip would change lies
-// wholly inside it or wholly outside.
+// With the software renderer, grows each area until every draw whose pixels
+// a clip would change lies wholly inside it or wholly outside.
 void GrowAroundUnclippable(std::vector<SDL_Rect>& areas) {
+  if (!VidSoftware()) return;
   for (SDL_Rect& area : areas) {
     for (bool grown = true; grown;) {
       grown = false;

@@ -19,8 +19,8 @@
 //
 // A recording, and the pictures made from it, hold only as long as what they
 // were made from: the key, the renderer (and with it the window), the
-// screen's size and every texture the draws use, with the pixels it had (its
-// identity, see VidTextureId). A picture or font whose texture was let go
+// screen's size, the virtual screen's size and every texture the draws use,
+// with the pixels it had (its identity, see VidTextureId). A picture or font whose texture was let go
 // for want of use, or remade, or a texture freed and another made at its
 // address, has the layer recorded again; textures do not change while a
 // layer's draws are made, and held-back draws are drawn before a texture
@@ -73,7 +73,7 @@ using Table = std::array<uint8_t, 3 * 256>;  // red, green, blue
 
 struct Layer {
   std::vector<int> key;
-  int generation = -1, outW = 0, outH = 0;
+  int generation = -1, outW = 0, outH = 0, virtW = 0, virtH = 0;
   int stamp = 0;       // number of the recording
   bool fresh = false;  // recorded in the frame being drawn
   std::vector<Item> items;
@@ -105,10 +105,11 @@ struct Layer {
     return std::any_of(textures.begin(), textures.end(), [t](const auto& u) { return u.first == t; });
   }
   // Whether the recording still gives what its draws give now: made for the
-  // open renderer at the screen's size, and every texture it uses still there
-  // with the pixels it had.
+  // open renderer at the screen's size and virtual size, and every texture it
+  // uses still there with the pixels it had.
   bool Current() const {
     return generation == VidGeneration() && outW == PlatDisplayWidth() && outH == PlatDisplayHeight() &&
+           virtW == PlatVirtualWidth() && virtH == PlatVirtualHeight() &&
            std::all_of(textures.begin(), textures.end(),
                        [](const auto& u) { return VidTextureId(u.first) == u.second; });
   }
@@ -471,6 +472,8 @@ bool PlatBeginLayer(int& layer, const std::vector<int>& key) {
   l.generation = VidGeneration();
   l.outW = PlatDisplayWidth();
   l.outH = PlatDisplayHeight();
+  l.virtW = PlatVirtualWidth();
+  l.virtH = PlatVirtualHeight();
   l.stamp = ++stamps;
   l.fresh = true;
   recording = layer;
