@@ -20,11 +20,11 @@
 // A recording, and the pictures made from it, hold only as long as what they
 // were made from: the key, the renderer (and with it the window), the
 // screen's size, the virtual screen's size and every texture the draws use,
-// with the pixels it had (its identity, see VidTextureId). A picture or font whose texture was let go
-// for want of use, or remade, or a texture freed and another made at its
-// address, has the layer recorded again; textures do not change while a
-// layer's draws are made, and held-back draws are drawn before a texture
-// they or the picture beneath them use changes.
+// with the pixels it had (its identity, see VidTextureId). A picture or font
+// whose texture was let go for want of use or made again, or a texture freed
+// and another made at its address, has the layer recorded again. Textures do
+// not change while a layer's draws are made, and held-back draws are drawn
+// before a texture they or the picture beneath them use changes.
 #include <SDL.h>
 
 #include <algorithm>
