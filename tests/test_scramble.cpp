@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/state.h"
+#include "scores/scorekeys.h"
 #include "scores/scramble.h"
 
 namespace {
@@ -113,4 +114,81 @@ TEST(UniqueKey, HasTheBuildsShapeAndIsStable) {
   }
   GetUniqueKey();
   EXPECT_EQ(GameUniqueKey, first);
+}
+
+namespace {
+
+// The shipped scrambling settings; the known answers below hold for them.
+bool ShippedSettings() {
+  struct Fold {
+    int multiplier, modulus, offset;
+  };
+  const Fold folds[4] = PELMORA_KEY_FOLDS;
+  const Fold shipped[4] = {{3, 89, 20}, {5, 93, 33}, {7, 97, 25}, {2, 91, 30}};
+  for (int i = 0; i < 4; i++) {
+    if (folds[i].multiplier != shipped[i].multiplier || folds[i].modulus != shipped[i].modulus ||
+        folds[i].offset != shipped[i].offset)
+      return false;
+  }
+  return RegKey == "PLM4W00L" && std::string(PELMORA_GAME_KEY) == "Wool, hay & a fence!" &&
+         PELMORA_CHECK_MULTIPLIER == 7 && PELMORA_CHECK_MODULUS == 999983 && GameName1 == "Pelmora" &&
+         GameName2.empty() && GameWeek == 3;
+}
+
+std::string Hex(const std::string& s) {
+  static const char* const digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
+// The score server reads these bytes, so they are pinned, not just round
+// trips. Worked by hand (and checked with a separate script) from the rules:
+// checksum c = (c + code x (i x 7)) mod 999983 per character; rotate left by
+// c mod length and append c as six digits; XOR position i with key
+// character (i mod K) + 1; the same again over the keyed text; the last XOR
+// written as upper-case hex. "Q" under the log-in key: c1 = 81 x 7 = 567,
+// F = "Q000567"; c2 = 11375 is a multiple of 7, so the outer rotation is
+// nil and the first seven codes come out as F itself.
+TEST(Scramble, KnownAnswersUnderBothKeys) {
+  if (!ShippedSettings()) GTEST_SKIP() << "known answers hold for the shipped scrambling settings";
+  GetUniqueKey();
+  const std::string run = "";  // the run-time key
+  struct Case {
+    std::string text, key, scrambled;
+  } cases[] = {
+      {"Q", RegKey, "51303030353637607D7C076005"},
+      {"Q", run, "513030303536374C1E412A0516"},
+      {"shep|wool", RegKey, "4F4C4D770E6C7E1000760B744D372E607874046007"},
+      {"shep|wool", run, "564D5022703171502C615C41195F77027971657A67"},
+      {"1520|Ann|0|123|3|1|0|0", RegKey,
+       "312F4B66371B4D1C31294C2333503061482B31554C1C41731666341B01097B617A7F"},
+      {"1520|Ann|0|123|3|1|0|0", run,
+       "5430401629603C0F2F0D2259171C6A4D260433221E306C3227001C7455672F424E11"},
+      {"Ewe", run, "6F460A34267179630C432E03184475"},
+      {std::string("A\0|\xFF\x80z", 6), RegKey, "4829879A7E267C1C302C412200047B607E7B"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Scramble(c.text, c.key), c.scrambled) << c.text << (c.key.empty() ? " (run-time key)" : "");
+    EXPECT_EQ(Unscramble(c.scrambled, c.key), c.text);
+  }
+}
+
+// Pass n takes title character (n mod 8) + 1 of "Pelmora " through the
+// folds (3, 89, 20) then (5, 93, 33), and phrase character (n mod 20) + 1
+// through (7, 97, 25) then (2, 91, 30), each fold (u + 3 + n x m) mod q + o.
+// Pass 1: "e" (101): (101 + 3 + 3) mod 89 + 20 = 38, (38 + 3 + 5) mod 93 +
+// 33 = 79 ("O"); "o" (111): (111 + 3 + 7) mod 97 + 25 = 49, (49 + 3 + 2)
+// mod 91 + 30 = 84 ("T").
+TEST(UniqueKey, KnownAnswer) {
+  if (!ShippedSettings()) GTEST_SKIP() << "the known answer holds for the shipped key settings";
+  GetUniqueKey();
+  EXPECT_EQ(Hex(GameUniqueKey),
+            "4F545E5D676371327C2F731F36217242324D415C4A5F544E5F71565F7667551E727724272D4D372B464C39555D5B38"
+            "245921687271747B34");
 }
