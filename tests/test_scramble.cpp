@@ -118,7 +118,8 @@ TEST(UniqueKey, HasTheBuildsShapeAndIsStable) {
 
 namespace {
 
-// The shipped scrambling settings; the known answers below hold for them.
+// The shipped scrambling settings, which the score server shares; the known
+// answers below hold for them.
 bool ShippedSettings() {
   struct Fold {
     int multiplier, modulus, offset;
@@ -156,7 +157,7 @@ std::string Hex(const std::string& s) {
 // F = "Q000567"; c2 = 11375 is a multiple of 7, so the outer rotation is
 // nil and the first seven codes come out as F itself.
 TEST(Scramble, KnownAnswersUnderBothKeys) {
-  if (!ShippedSettings()) GTEST_SKIP() << "known answers hold for the shipped scrambling settings";
+  ASSERT_TRUE(ShippedSettings()) << "the score server reads what the shipped settings give";
   GetUniqueKey();
   const std::string run = "";  // the run-time key
   struct Case {
@@ -186,7 +187,7 @@ TEST(Scramble, KnownAnswersUnderBothKeys) {
 // 33 = 79 ("O"); "o" (111): (111 + 3 + 7) mod 97 + 25 = 49, (49 + 3 + 2)
 // mod 91 + 30 = 84 ("T").
 TEST(UniqueKey, KnownAnswer) {
-  if (!ShippedSettings()) GTEST_SKIP() << "the known answer holds for the shipped key settings";
+  ASSERT_TRUE(ShippedSettings()) << "the score server reads what the shipped settings give";
   GetUniqueKey();
   EXPECT_EQ(Hex(GameUniqueKey),
             "4F545E5D676371327C2F731F36217242324D415C4A5F544E5F71565F7667551E727724272D4D372B464C39555D5B38"
