@@ -160,6 +160,7 @@ TEST(Scramble, KnownAnswersUnderBothKeys) {
   ASSERT_TRUE(ShippedSettings()) << "the score server reads what the shipped settings give";
   GetUniqueKey();
   const std::string run = "";  // the run-time key
+  const std::string kLong = "9876543210|A rather long name, 30 chars|123|63927141720|20|1|0|0|5|5|5|5|5|5|5|5|5|5";
   struct Case {
     std::string text, key, scrambled;
   } cases[] = {
@@ -173,6 +174,13 @@ TEST(Scramble, KnownAnswersUnderBothKeys) {
        "5430401629603C0F2F0D2259171C6A4D260433221E306C3227001C7455672F424E11"},
       {"Ewe", run, "6F460A34267179630C432E03184475"},
       {std::string("A\0|\xFF\x80z", 6), RegKey, "4829879A7E267C1C302C412200047B607E7B"},
+      // Long enough for both sums to pass the modulus: c1 = 2000656 mod 999983 = 690.
+      {kLong, RegKey,
+       "7E4D342B5645316E21150C09675C727D6C1C4F47334C3C7F691811147C4D2E2F7D4F505E324B2D28304E51577C4E2C6030055"
+       "31B300029603405561B350029603405561B3500296034405B503649282F3348531B415C6E7D7511056700047F63"},
+      {kLong, run,
+       "174B4D781E3A2B0A1F7B365B067A1A5E101C520E571A0625593D7E247811503B246201235B735C40324A3827782D4A74314A4"
+       "562231E1A0B1A4A7B1952793F6A3D6151285B6843733F537263626C62770E3B1D5C0E1040155E671F1D78041E74"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Scramble(c.text, c.key), c.scrambled) << c.text << (c.key.empty() ? " (run-time key)" : "");
