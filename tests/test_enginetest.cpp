@@ -113,26 +113,29 @@ TEST_F(EngineTest, SlowSystemTargetRecordsEveryStepThatHoldsTheRate) {
 
 // The sprites are drawn at alpha 0, yet each must reach the renderer: on a
 // renderer whose every draw costs fake-clock time, the budgets follow its
-// speed. The slow-system target is 30, so a step counts while the smoothed
-// rate stays at 28 or more. Paced frames take 32 ms (rate 29); a frame
-// whose draws take D ms takes D + 1 ms. Worked by hand from the pacing and
-// the averaging: with d us per draw, a step of c sprites holds the rate
-// while c x d stays near 32 ms and the next step's 500 more sprites push
-// the frame past 36 ms, where the average falls to 27.
+// speed. Worked by hand from the pacing and the averaging: with the
+// slow-system setting the target is 30, so a step is recorded while the
+// smoothed rate stays at 28 or more. A frame whose draws take under 31 ms is
+// paced to 32 ms, where the average settles at 29; one whose draws take
+// D ms >= 31 lasts D + 1 ms (the wait's one sleep). From 36 ms (1000 / 36 =
+// 27) the average falls 29, 28, 27 within the step's eight frames: the step
+// is not recorded and the measurement ends. The backdrop's few draws do not
+// move these boundaries.
 TEST_F(EngineTest, BudgetsFollowTheSpeedOfTheRenderer) {
   CommonIcons = MakeSoftPicture(tmp->path() + "/icon.png", 16, 16);
   ASSERT_NE(CommonIcons, 0);
   struct Case {
-    int costUs;           // fake-clock microseconds per draw
-    int frames;           // slide-in, then eight per step run
-    int32_t passed;       // the last step that held the rate
+    int costUs;                // fake-clock microseconds per draw
+    int frames;                // the slide-in, then eight per step run
+    int32_t passed;            // the last step that held the rate
     int32_t max1, max2, max3;  // the budgets in force afterwards
   } cases[] = {
-      // 3000 sprites: 30 ms, paced; 3500: 35 ms + 1, rate 27.
+      // 3001 sprites: 30 ms, paced; 3501: 35 ms + 1, rate 27. Budgets 0.4,
+      // 0.4 and 0.2 of 3000.
       {10, 30 + 7 * 8, 3000, 1200, 1200, 600},
-      // 1500 sprites: 30 ms; 2000: 40 ms. 600 main sprites rise to 1000.
+      // 1501 sprites: 30 ms; 2001: 40 ms. 600 main sprites rise to 1000.
       {20, 30 + 4 * 8, 1500, 1000, 600, 300},
-      // Already 1000 sprites take 40 ms: nothing held, the minimums.
+      // Already 1001 sprites take 40 ms: nothing held, the minimums.
       {40, 30 + 2 * 8, 0, 1000, 500, 250},
   };
   for (const Case& c : cases) {
