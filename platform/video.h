@@ -93,6 +93,16 @@ void PlatGetScale(float& sx, float& sy);
 void PlatSetRotation(float degrees);
 float PlatGetRotation();
 
+// A draw blended or added at alpha 0 leaves every pixel as it was and is
+// left out before it reaches the renderer. While this is on, such draws go
+// through all the same and cost what any draw costs: the engine test's
+// invisible sprites measure the renderer with it.
+void PlatDrawUnseen(bool on);
+// Headless only: a renderer as slow as a test wants it. Each draw handed to
+// the renderer moves the fake clock on by this many microseconds (0, the
+// default: draws take no time).
+void PlatSetHeadlessDrawCost(int micros);
+
 // ---- Primitives --------------------------------------------------------
 // Filled rectangle, scaled and rotated about its given corner (x, y). A zero
 // or negative width or height draws nothing.
