@@ -725,7 +725,7 @@ TEST_F(Editor, AFailedSaveIsReportedAndTheWorkingCopyKept) {
   Click(1);
   PlatScriptKeyTap(83);
   Frame();
-  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Could not save My Levels"});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"My Levels.txt could not be saved"});
   EXPECT_EQ(PlatFileType(PlayerPack()), 2);
   EXPECT_EQ(WorkingLevel(1), Stored("13401340"));
 }
