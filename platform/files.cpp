@@ -399,8 +399,10 @@ int PlatOpenWrite(const std::string& path) {
     NoteError("cannot write", p);
     return 0;
   }
-  const int fd = OpenOwn(p, O_TRUNC);
-  FILE* f = fd < 0 ? nullptr : fdopen(fd, "wb");
+  // Every write goes to the end, so a line another process adds meanwhile
+  // (a second copy's note in the log) is never written over.
+  const int fd = OpenOwn(p, O_TRUNC | O_APPEND);
+  FILE* f = fd < 0 ? nullptr : fdopen(fd, "ab");
   if (!f) {
     NoteError("cannot create", p);
     if (fd >= 0) close(fd);

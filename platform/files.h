@@ -79,7 +79,8 @@ void PlatInjectFileFault(PlatFileFault fault, const std::string& pathPart = "");
 // at open; writing streams write through to disk.
 int PlatOpenRead(const std::string& path);
 // Created, or emptied; a symbolic link at the name is replaced by a file of
-// its own, so the file the link leads to is never written.
+// its own, so the file the link leads to is never written. Writes go to the
+// file's end, after whatever another process added.
 int PlatOpenWrite(const std::string& path);
 bool PlatEof(int h);
 std::string PlatReadLine(int h);
