@@ -58,5 +58,5 @@ void WaitForLoading(int32_t started);
 
 // Every stage above, in order, with the joystick survey, the sound tables
 // and the audio-driver choice in their places. False (and nothing else
-// done) when the run folder check fails.
+// done) when the run folder check fails or another copy has the folder.
 bool RunStartup();

@@ -48,10 +48,14 @@ bool ReadSource(const std::string& path, std::string& bytes, const char* what) {
   return false;
 }
 
+// A failed write is logged; one of a pack (not of the scratch copy, which
+// nothing reads) is said in the feed too.
 bool WriteDest(const std::string& path, const std::string& bytes, const char* what) {
   const bool ok = PlatAtomicWrite(path, bytes);
-  return SaveReported(path.substr(path.rfind('/') + 1), ok,
-                      std::string(what) + ": cannot write " + path + " (" + PlatLastFileError() + ")");
+  const std::string why = std::string(what) + ": cannot write " + path + " (" + PlatLastFileError() + ")";
+  if (path != PackScratchPath) return SaveReported(path.substr(path.rfind('/') + 1), ok, why);
+  if (!ok) Debug(why);
+  return ok;
 }
 
 // Copies one file to another by lines; the destination is untouched unless

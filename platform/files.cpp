@@ -221,8 +221,10 @@ bool WriteFully(int fd, const std::string& bytes, const std::string& path) {
   return true;
 }
 
+const int kOwnFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+
 int MakeNew(const std::string& path) {
-  if (!Faulty(PLAT_FAULT_OPEN, path)) return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (!Faulty(PLAT_FAULT_OPEN, path)) return open(path.c_str(), kOwnFlags | O_EXCL, 0644);
   errno = EACCES;
   return -1;
 }
@@ -244,8 +246,6 @@ bool Rename(const std::string& from, const std::string& to) {
   errno = EXDEV;
   return false;
 }
-
-const int kOwnFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
 
 // Opens a file the game writes (with extra open flags) without following a
 // symbolic link at its name: a link put there is removed, never the file it
