@@ -36,11 +36,12 @@ sleep 4  # the loading wait, then the title slides in
 timeout 5 xdotool windowfocus --sync "$WIN" 2>/dev/null
 timeout 5 xdotool mousemove --window "$WIN" 799 100 2>/dev/null
 
-# The feed's highlight: yellow at alpha 0.7 over the backdrop, in the
-# bottom-left corner (window y 560 to 600).
+# The feed's highlight: yellow at alpha 0.7 over the backdrop, from the
+# window's left edge on the bottom row (the title's logo, also yellow, starts
+# further right).
 FEED='r > 150 && g > 150 && b < 110'
 grab || fail "no grab"
-QUIET="$(count "$SHOT" 0 560 400 40 "$FEED")"
+QUIET="$(count "$SHOT" 0 578 90 20 "$FEED")"
 
 # A game quit at once from the pause screen; the name entry takes "Dolly".
 key Return
@@ -55,7 +56,7 @@ timeout 5 xdotool type --delay 120 "Dolly"
 timeout 5 xdotool keydown Return
 sleep 0.1
 timeout 5 xdotool keyup Return
-wait_for "message feed line" 10 $((QUIET + 800)) 0 560 400 40 "$FEED"
+wait_for "message feed line" 10 $((QUIET + 800)) 0 578 90 20 "$FEED"
 cp "$SHOT" "$WORK/shot-feed.png"
 grep -a "Score file could not be written: " "$LOG" | grep -q "File too large" ||
   fail "the log does not say why the save failed: $(grep -a "Score file" "$LOG")"
