@@ -1,7 +1,8 @@
 // Whole game frames stepped headless with scripted keys: the set-up, the
 // walk across a level, hits and the fourth-hit game over, the level end with
 // its payout, announcements and extra lives, the skip key, the progress
-// write, the end after level 100 and the score record at the game's end.
+// write, the end after level 100 and the score record at the game's end (also
+// on a full disk).
 #include <gtest/gtest.h>
 
 #include <map>

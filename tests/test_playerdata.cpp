@@ -1,6 +1,6 @@
 // The player's files (settings, scores, progress, the player's level pack)
 // under every failure the file layer can inject: each keeps its previous
-// content, and the failure is logged.
+// content, and the failure is logged and said once in the message feed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
