@@ -52,7 +52,8 @@ void Fresh(T (&table)[N]) {
 }  // namespace
 
 const std::string RunFolderLock = "Files/run.lock";
-const std::string AlreadyRunningNote = "Another copy of the game is already running in this folder; this copy ends without saving anything.";
+const std::string AlreadyRunningNote =
+    "Another copy of the game is already running in this folder; this copy ends without saving anything.";
 
 bool HoldRunFolder() {
   const PlatLockResult lock = PlatHoldLock(RunFolderLock);

@@ -8,8 +8,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
-#include <sys/file.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
