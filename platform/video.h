@@ -179,6 +179,9 @@ int PlatPixmapHeight(int pm);
 // Outside the map a read gives 0 and a write does nothing.
 uint32_t PlatReadPixel(int pm, int x, int y);
 void PlatWritePixel(int pm, int x, int y, uint32_t argb);
+// The map as the bytes of a PNG file (zlib level 0..9); false when there is
+// no such map or the encoding failed.
+bool PlatPixmapPNG(int pm, int level, std::string& bytes);
 // Writes the map as a PNG (zlib level 0..9); 1 on success, 0 on failure.
 int PlatSavePixmapPNG(int pm, const std::string& path, int level = 9);
 

@@ -638,6 +638,28 @@ TEST_F(Editor, RHeldRerollsTheHoveredCellInEveryFrame) {
   EXPECT_EQ(levdat, before);
 }
 
+// Edits saved into a working copy on a full disk (R held: a save in every
+// frame) say so once in the feed, not in every frame; the edit stays on
+// screen, and the first save after the disk has room again stores it.
+TEST_F(Editor, EditsThatCannotBeSavedSaySoOnce) {
+  Open(MakePack({{1, "9999"}}));
+  PointAtCell(0);
+  PlatInjectFileFault(PLAT_FAULT_DISK_FULL, "WIP");
+  PlatScriptKey(RandomCellKey, true);
+  for (int i = 0; i < 5; i++) {
+    PlatFakeClockAdvance(1);
+    Frame();
+  }
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"WIP.txt could not be saved"});
+  EXPECT_EQ(WorkingLevel(1), "9999");
+  PlatInjectFileFault(PLAT_FAULT_NONE);
+  PlatFakeClockAdvance(1);
+  Frame();
+  EXPECT_EQ(WorkingLevel(1), Stored(levdat));
+  PlatScriptKey(RandomCellKey, false);
+  EXPECT_EQ(FeedTexts().size(), 1u);
+}
+
 TEST_F(Editor, ALevelWithoutALineIsReportedNotDroppedSilently) {
   DebugOpen("../Debug.txt");
   Open(MakePack({}, {2}));
@@ -725,7 +747,7 @@ TEST_F(Editor, AFailedSaveIsReportedAndTheWorkingCopyKept) {
   Click(1);
   PlatScriptKeyTap(83);
   Frame();
-  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Could not save My Levels"});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"My Levels.txt could not be saved"});
   EXPECT_EQ(PlatFileType(PlayerPack()), 2);
   EXPECT_EQ(WorkingLevel(1), Stored("13401340"));
 }
