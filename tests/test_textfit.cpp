@@ -1,6 +1,7 @@
 // Every text of every screen fits its box and keeps clear of its neighbours at
 // each window size the game is played in, starting with the default 800 x 600:
-// the title (score tab with a full table and its detail box, About tab), the
+// the title (score tab with a full table and its detail box, a 30-character
+// name whole in that box, About tab), the
 // settings panel, the pause screen, the name entry with a 24-character name,
 // the closing screen, a frame of play in every world and the level editor over
 // a full level, with the shipped fonts and art. The status lines of play must read against every world's
@@ -291,6 +292,30 @@ TEST_P(TextFit, TitleScoreTabWithAFullTable) {
   KeyV[10] = 174;  // the start prompt names a long key
   TitleFrames(0);
   CheckFrame("score tab", lastFrame, {TitlePanelBox(), ScoreTableBox()});
+}
+
+// The detail box shows the shown record's whole name, all 30 characters of
+// the widest letter, shrunk into the box short of the score beside it; the
+// table row keeps its cut.
+TEST_P(TextFit, DetailBoxShowsAThirtyCharacterNameWhole) {
+  FullTable();
+  const std::string thirty(30, 'W');
+  Highscores[0]->Name = thirty;
+  TitleFrames(0);
+  CheckFrame("detail box", lastFrame, {TitlePanelBox(), ScoreTableBox()});
+  const Box box{static_cast<float>(panelX + 3), static_cast<float>(VScrh - 729),
+                static_cast<float>(std::min(panelX + 3 + panelW, VScrw)), static_cast<float>(VScrh - 589)};
+  int whole = 0, rows = 0;
+  for (const DrawnText& t : lastFrame) {
+    if (t.txt == thirty) {
+      whole++;
+      EXPECT_TRUE(Inside(t, box)) << Describe(t) << " leaves the detail box";
+    } else if (t.txt.rfind("WWWW", 0) == 0) {
+      rows++;
+    }
+  }
+  EXPECT_EQ(whole, 1) << "the detail box does not show the whole name";
+  EXPECT_EQ(rows, 1) << "the table row does not show the name cut";
 }
 
 TEST_P(TextFit, TitleAboutTab) {
