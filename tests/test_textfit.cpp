@@ -30,6 +30,7 @@
 #include "framework/finish.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
+#include "framework/helpers.h"
 #include "framework/gradient.h"
 #include "framework/pause.h"
 #include "framework/state.h"
@@ -38,6 +39,7 @@
 #include "game/game.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "scores/panel.h"
@@ -66,8 +68,9 @@ std::string Describe(const DrawnText& t) {
   return s.str();
 }
 
-bool Overlap(const DrawnText& a, const DrawnText& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+// Two texts overlap, or come closer than clear units.
+bool Overlap(const DrawnText& a, const DrawnText& b, float clear = 0) {
+  return a.x0 < b.x1 + clear && b.x0 < a.x1 + clear && a.y0 < b.y1 + clear && b.y0 < a.y1 + clear;
 }
 bool Inside(const DrawnText& t, const Box& b) {
   return t.x0 >= b.x0 && t.y0 >= b.y0 && t.x1 <= b.x1 && t.y1 <= b.y1;
@@ -114,9 +117,10 @@ void SaveShot(const std::string& what) {
 }
 
 // Every text inside the screen and, when it touches a panel, inside one of
-// the panels it touches; no two texts overlap unless the pair is allowed.
+// the panels it touches; no two texts overlap, or come closer than clear
+// units, unless the pair is allowed.
 void CheckFrame(const std::string& what, const std::vector<DrawnText>& all,
-                const std::vector<Box>& panels = {}) {
+                const std::vector<Box>& panels = {}, float clear = 0) {
   SCOPED_TRACE(what);
   SaveShot(what);
   const std::vector<DrawnText> texts = Visible(all);
@@ -135,10 +139,10 @@ void CheckFrame(const std::string& what, const std::vector<DrawnText>& all,
   }
   for (size_t i = 0; i < texts.size(); i++) {
     for (size_t j = i + 1; j < texts.size(); j++) {
-      if (!Overlap(texts[i], texts[j])) continue;
+      if (!Overlap(texts[i], texts[j], clear)) continue;
       bool allowed = false;
       for (const Allowed& a : AllowedPairs()) allowed = allowed || a.pair(texts[i], texts[j]);
-      if (!allowed) ADD_FAILURE() << Describe(texts[i]) << " overlaps " << Describe(texts[j]);
+      if (!allowed) ADD_FAILURE() << Describe(texts[i]) << (clear > 0 ? " touches " : " overlaps ") << Describe(texts[j]);
     }
   }
 }
@@ -271,6 +275,23 @@ class TextFit : public ::testing::TestWithParam<Size> {
     for (int i = 0; i < 20; i++) TitleFrame();
   }
 
+  // The settings panel, open: two joysticks with long device names, and
+  // bindings with long key names.
+  void OpenPanelWithLongNames() {
+    StickCount = 2;
+    Stick[1] = "Generic USB Twin Shock Controller Pro Edition";
+    Stick[2] = "Pad";
+    KeyV[13] = 174;       // "Volume Down" on player 1's button 4
+    KeyV[3 + 20] = 34;    // "Page Down" on player 2's left
+    OptionScreen = 1;
+    optin = -300;
+    for (int i = 0; i < 12; i++) {
+      CLS3d(1);
+      Option();
+      KeepFrame();
+    }
+  }
+
   std::unique_ptr<ScopedTempDir> tmp;
 };
 std::vector<DrawnText> TextFit::lastFrame;
@@ -326,22 +347,62 @@ TEST_P(TextFit, TitleAboutTab) {
   CheckFrame("About tab", lastFrame, {TitlePanelBox()});
 }
 
+// The settings panel's area, down to its lower edge.
+Box PanelBox() { return {0, 0, static_cast<float>(VScrw), 318}; }
+// The panel's texts keep this far apart, so that none runs into another.
+constexpr float kPanelClear = 2;
+
 TEST_P(TextFit, SettingsPanelWithLongNames) {
-  // Two joysticks with long device names, and bindings with long key names.
-  StickCount = 2;
-  Stick[1] = "Generic USB Twin Shock Controller Pro Edition";
-  Stick[2] = "Pad";
-  KeyV[13] = 174;       // "Volume Down" on player 1's button 4
-  KeyV[3 + 20] = 34;    // "Page Down" on player 2's left
-  OptionScreen = 1;
-  optin = -300;
-  for (int i = 0; i < 12; i++) {
-    CLS3d(1);
-    Option();
-    KeepFrame();
-  }
+  OpenPanelWithLongNames();
   ASSERT_EQ(optin, 20);
-  CheckFrame("settings panel", lastFrame, {{0, 0, static_cast<float>(VScrw), 318}});
+  CheckFrame("settings panel", lastFrame, {PanelBox()}, kPanelClear);
+  StickCount = 0;
+}
+
+// The panel with the pointer on each of its rows in turn (and on none), in
+// every state of its texts: each resolution hint, both window and frame-skip
+// labels and every audio driver's name, the platform's and a long device's.
+TEST_P(TextFit, SettingsPanelWithEachRowHovered) {
+  const std::vector<std::string> drivers = AuxDrivers;
+  AuxDrivers = PlatAudioDrivers();
+  AuxDrivers.insert(AuxDrivers.begin(), "OpenAL Built-in Audio Analog Stereo");
+  OpenPanelWithLongNames();
+  ASSERT_EQ(optin, 20);
+  const int ax = VScrw - 280, top = optin;
+  const struct {
+    const char* row;
+    int x, y;
+  } points[] = {
+      {"none", VScrw / 2, 600},
+      {"window", 30, top + 30 + 16},
+      {"resolution", 30, top + 70 + 16},
+      {"resolution hint", 100, top + 128 + 8},
+      {"frame skip", 30, top + 146 + 16},
+      {"apply", 25, top + 260 + 8},
+      {"binding", 250 + 50 + 24, top + 10 + 24},
+      {"audio driver", ax + 10, top + 20 + 16},
+      {"volume", ax + 40, top + 70 + 5},
+      {"joystick", ax + 5, top + 230 + 7},
+  };
+  const int heights[] = {600, 900, 1080};
+  const int states = static_cast<int>(std::max<size_t>(6, AuxDrivers.size()));
+  for (const auto& p : points) {
+    for (int k = 0; k < states; k++) {
+      Options[1] = k % 2;
+      Options[6] = heights[k % 3];
+      Options[7] = (k / 2) % 2;
+      Options[14] = k % static_cast<int>(AuxDrivers.size());
+      mx = p.x;
+      my = p.y;
+      CLS3d(1);
+      Option();
+      KeepFrame();
+      CheckFrame(std::string("settings panel, pointer on ") + p.row + ", state " + std::to_string(k),
+                 lastFrame, {PanelBox()}, kPanelClear);
+    }
+  }
+  mx = my = 0;
+  AuxDrivers = drivers;
   StickCount = 0;
 }
 
