@@ -450,10 +450,11 @@ double BlackLineCeiling() {
 // line, as drawn (its colour blended at its alpha over the backdrop), has a
 // contrast with the mean of the pixels behind it (the frame drawn again
 // without its texts) of at least 3:1 for the white level line, and within 3%
-// of the ceiling above for the black lines. One line cannot read: on 16:9 and
-// 16:10 windows (a 900-unit-high virtual screen) the lives line lies on the
-// picture rows that the level line lies on in 4:3 windows, which are dark for
-// it; it is measured and shown, not checked.
+// of the ceiling above for the black lines. One line shares its rows: on 16:9
+// and 16:10 windows (a 900-unit-high virtual screen) the black lives line lies
+// on the picture rows that the white level line lies on in 4:3 windows, where
+// no colour lets both reach 3:1; the art keeps the level line at 3:1 there
+// and the lives line at 1.9:1 or more.
 TEST_P(TextFit, PlayInEveryWorldReadsAgainstItsBackdrop) {
   InGame = 1;
   GameMode = 1;
@@ -484,8 +485,8 @@ TEST_P(TextFit, PlayInEveryWorldReadsAgainstItsBackdrop) {
       const std::string label = t.txt.substr(0, t.txt.find(' '));
       if (!lowest.count(label) || ratio < lowest[label].first) lowest[label] = {ratio, w};
       const bool white = t.r == 255;
-      if (!white && label == "Lives" && VScrh == 900) continue;
-      EXPECT_GE(ratio, white ? 3.0 : blackFloor)
+      const bool sharedRows = !white && label == "Lives" && VScrh == 900;
+      EXPECT_GE(ratio, white ? 3.0 : sharedRows ? 1.9 : blackFloor)
           << "world " << w << ": " << Describe(t) << " drawn as (" << dr << ", " << dg << ", " << db
           << ") over a mean of (" << r << ", " << g << ", " << b << ")";
     }
