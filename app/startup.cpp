@@ -51,6 +51,26 @@ void Fresh(T (&table)[N]) {
 
 }  // namespace
 
+const std::string RunFolderLock = "Files/run.lock";
+const std::string AlreadyRunningNote =
+    "Another copy of the game is already running in this folder; this copy ends without saving anything.";
+
+bool HoldRunFolder() {
+  const PlatLockResult lock = PlatHoldLock(RunFolderLock);
+  if (lock == PLAT_LOCK_FAILED) {
+    // A folder that cannot take the lock file takes no saves either; the
+    // run goes on all the same, as it did before there was a lock.
+    std::fprintf(stderr, "Pelmora: %s\n", PlatLastFileError().c_str());
+  }
+  if (lock != PLAT_LOCK_BUSY) return true;
+  // The running copy's log is only added to, never started afresh.
+  std::fprintf(stderr, "Pelmora: %s (%s)\n", AlreadyRunningNote.c_str(), PlatCurrentDir().c_str());
+  std::string line;
+  PlatAppendLine(line, AlreadyRunningNote);
+  PlatAppendToFile("Files/Debug.txt", line);
+  return false;
+}
+
 void StartupHooks() {
   Hooks.LoadScores = [] { LoadScores(); };
   Hooks.LoadGame = [] { LoadGame(); };
@@ -82,6 +102,7 @@ bool StartupRunFolder() {
     }
     return false;
   }
+  if (!HoldRunFolder()) return false;
   // Saves cut short by a crash or a kill leave their temporary files; they
   // go now, before anything is saved again.
   for (const std::string& folder : {std::string("Files/"), "Files/" + GameFolder(), std::string("Levels/")})
@@ -186,7 +207,7 @@ void StartupLog() {
 int32_t StartupSettings() {
   AuxDrivers = PlatAudioDrivers();
   int32_t fp = 0;
-  if (PlatFileType("Setup.ini") != 0) {
+  if (PlatPathThere("Setup.ini")) {
     int file = PlatOpenRead("Setup.ini");
     Debug("\tReading Setup File");
     ReadIni(file, fp);

@@ -3,6 +3,7 @@
 // the title screen.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Fills the framework's hook table with the game's services (the score file,
 // the game's media, the score pop-ups, the settings file and panel, the music
@@ -11,9 +12,17 @@ void StartupHooks();
 // Checks that the current folder (the run folder, beside the executable)
 // holds Files/, Files/Common/ and the game's own folder. When one is missing
 // it says so on stderr and, when Files/ is there, in Files/Debug.txt, and
-// returns false; nothing else is written. Otherwise it removes the temporary
+// returns false; nothing else is written. Otherwise it takes the run folder
+// (HoldRunFolder; false when another copy has it) and removes the temporary
 // files that interrupted saves left in Files/, the game folder and Levels/.
 bool StartupRunFolder();
+// One copy of the game per run folder: the lock on RunFolderLock, held for
+// the rest of the process's life. When another running copy holds it, says
+// AlreadyRunningNote on stderr and adds it as one line to that copy's
+// Files/Debug.txt, writes nothing else and returns false.
+extern const std::string RunFolderLock;       // "Files/run.lock"
+extern const std::string AlreadyRunningNote;
+bool HoldRunFolder();
 // Brings up the platform layer (nothing in it is tested).
 void StartPlatform();
 // Builds GameName and makes it the title of every window opened from now on.
@@ -49,5 +58,5 @@ void WaitForLoading(int32_t started);
 
 // Every stage above, in order, with the joystick survey, the sound tables
 // and the audio-driver choice in their places. False (and nothing else
-// done) when the run folder check fails.
+// done) when the run folder check fails or another copy has the folder.
 bool RunStartup();

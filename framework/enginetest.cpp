@@ -42,11 +42,13 @@ void SlideIn() {
 }
 
 // Eight frames of count + 1 invisible, rotated icons; returns the smoothed
-// frame rate after them.
+// frame rate after them. The icons are drawn at alpha 0 and change no pixel,
+// but they must still reach the renderer: their cost is what is measured.
 int32_t MeasureStep(int32_t count, int32_t scale) {
   const float w = static_cast<float>(VScrw), h = static_cast<float>(VScrh);
   for (int f = 0; f < kFramesPerStep; f++) {
     Backdrop(0.3f * w, 0.3f * h, 0.7f * w, 0.7f * h);
+    PlatDrawUnseen(true);
     for (int32_t i = 0; i <= count; i++) {
       SetRot(static_cast<float>(RandomInt(360, 1)));
       SetCol(0, 0, 0, 0);
@@ -55,6 +57,7 @@ int32_t MeasureStep(int32_t count, int32_t scale) {
       const int32_t x = RandomInt(VScrw, 1);
       PlatDrawImage(CommonIcons, static_cast<float>(x), static_cast<float>(y), 0);
     }
+    PlatDrawUnseen(false);
     fps(250, 0, 0);
   }
   return FramesPerSec;

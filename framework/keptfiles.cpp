@@ -1,6 +1,7 @@
 #include "framework/keptfiles.h"
 
 #include <map>
+#include <set>
 
 #include "framework/debuglog.h"
 #include "framework/feed.h"
@@ -8,6 +9,8 @@
 namespace {
 // Kept files by name; true once the skipped save was reported.
 std::map<std::string, bool> kept;
+// Files whose last save failed, and was reported.
+std::set<std::string> failing;
 }  // namespace
 
 void KeepFile(const std::string& name, const std::string& why) {
@@ -29,4 +32,18 @@ bool SaveSkipped(const std::string& name) {
   return true;
 }
 
-void ForgetKeptFiles() { kept.clear(); }
+bool SaveReported(const std::string& name, bool ok, const std::string& logLine) {
+  if (ok) {
+    failing.erase(name);
+    return true;
+  }
+  if (!failing.insert(name).second) return false;
+  Debug(logLine);
+  AddComment(name + " could not be saved", 1);
+  return false;
+}
+
+void ForgetKeptFiles() {
+  kept.clear();
+  failing.clear();
+}

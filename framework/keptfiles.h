@@ -12,5 +12,10 @@ bool FileKept(const std::string& name);
 // For a save of `name`: true when it must be skipped. The first skipped
 // save of each file says so in the feed and the log.
 bool SaveSkipped(const std::string& name);
-// Tests: a fresh run, with no file kept.
+// After a save of `name` that went as `ok` says; returns ok. A failed save
+// is logged (`logLine`) and said in the feed as "<name> could not be saved",
+// once: later failures of the same file stay quiet (a save each frame says
+// it once) until a save of it works again.
+bool SaveReported(const std::string& name, bool ok, const std::string& logLine);
+// Tests: a fresh run, with no file kept and no failed save.
 void ForgetKeptFiles();

@@ -28,6 +28,15 @@ int GrabOpaque() {
   return pm;
 }
 
+// Names tried for the shots of one second before the save gives up.
+const int kMostShotsPerSecond = 999;
+
+// The file name of the n-th shot of a second (counted from 1): the first
+// has no number, the later ones "_" and their number before the ")".
+std::string ShotName(const std::string& stem, int n) {
+  return SFW(stem + (n > 1 ? "_" + std::to_string(n) : "") + ")") + ".png";
+}
+
 void ShowNotice() {
   PlatSetFont(Font[5]);
   Text(VScrw / 2, VScrh / 2 - 30, "Saving Screenshot", 1, 1);
@@ -59,18 +68,25 @@ int32_t SaveScreenshot() {
 
   const std::string time = PlatCurrentTime();
   const std::string date = PlatCurrentDate();
-  const std::string name =
-      SFW(GameName1 + " " + GameName2 + " (Screenshot_" + date + "_" + time + ")") + ".png";
+  const std::string stem = GameName1 + " " + GameName2 + " (Screenshot_" + date + "_" + time;
+  std::string name = ShotName(stem, 1);
   Debug("\tSaving Screenshot : " + name);
-  const std::string errorBefore = PlatLastFileError();
-  const int saved = pm != 0 ? PlatSavePixmapPNG(pm, name, 9) : 0;
+  std::string png;
+  const bool encoded = pm != 0 && PlatPixmapPNG(pm, 9, png);
+  PlatNewFileResult result = encoded ? PlatWriteNewFile(name, png) : PLAT_NEW_FAILED;
+  // Shots in the same second never replace one another: the later ones get
+  // a number.
+  for (int n = 2; result == PLAT_NEW_TAKEN && n <= kMostShotsPerSecond; n++) {
+    name = ShotName(stem, n);
+    result = PlatWriteNewFile(name, png);
+  }
+  const int saved = result == PLAT_NEW_WRITTEN ? 1 : 0;
+  if (saved != 0 && name != ShotName(stem, 1)) Debug("\tName taken, saved as : " + name);
   Debug("\tSaved Screenshot " + std::to_string(saved));
   if (saved == 0) {
-    std::string why = "the screen could not be grabbed";
-    if (pm != 0) {
-      why = PlatLastFileError();
-      if (why == errorBefore) why = "the picture could not be encoded";
-    }
+    const std::string why = pm == 0    ? "the screen could not be grabbed"
+                            : !encoded ? "the picture could not be encoded"
+                                       : PlatLastFileError();
     Debug("\tScreenshot not saved : " + why);
   }
   Debug("");

@@ -219,7 +219,7 @@ void EditorWalkSteps() {
   }
   if (GameMode != 0 || PlatKeyHit(SaveKey) == 0) return;
   PutLevel(thispack, level);
-  if (Rockerise(PlayerPackName) != 0) AddComment("Could not save " + PlayerPackName, 1);
+  Rockerise(PlayerPackName);  // a failure says so itself
 }
 
 void EditorPanelSteps() {

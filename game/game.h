@@ -31,10 +31,6 @@ extern int32_t mouselatch;  // editor mouse latch
 extern int32_t genmode;     // editor level generator's pattern
 extern float walkStep;      // this frame's walking step (2.5, or 1.4 in worlds 19, 20)
 
-// Badge bits of the current game; cleared at every game start and copied
-// into its score record (as is MyBest, app/globals.h).
-extern int32_t Mybadges;
-
 // The game loop: set-up, frames until endcode is set, "Game Over", name
 // entry and a new score record. Returns 0.
 int32_t PlayGame();

@@ -48,10 +48,14 @@ bool ReadSource(const std::string& path, std::string& bytes, const char* what) {
   return false;
 }
 
+// A failed write is logged; one of a pack (not of the scratch copy, which
+// nothing reads) is said in the feed too.
 bool WriteDest(const std::string& path, const std::string& bytes, const char* what) {
-  if (PlatAtomicWrite(path, bytes)) return true;
-  Debug(std::string(what) + ": cannot write " + path + " (" + PlatLastFileError() + ")");
-  return false;
+  const bool ok = PlatAtomicWrite(path, bytes);
+  const std::string why = std::string(what) + ": cannot write " + path + " (" + PlatLastFileError() + ")";
+  if (path != PackScratchPath) return SaveReported(path.substr(path.rfind('/') + 1), ok, why);
+  if (!ok) Debug(why);
+  return ok;
 }
 
 // Copies one file to another by lines; the destination is untouched unless
@@ -150,8 +154,9 @@ bool WorkingCopyOf(const std::string& pack) { return !workingCopyOf.empty() && w
 int32_t Rockerise(const std::string& pack) {
   if (SaveSkipped(pack + ".txt")) return -1;
   if (!WorkingCopyOf(pack)) {
-    Debug("Pack save: the working copy was not made from " + pack + " in this run; " + PackPath(pack) +
-          " is left as it is");
+    SaveReported(pack + ".txt", false,
+                 "Pack save: the working copy was not made from " + pack + " in this run; " + PackPath(pack) +
+                     " is left as it is");
     return -1;
   }
   return CopyPack(PackPath(WorkingPackName), PackPath(pack), "Pack save") ? 0 : -1;
@@ -197,7 +202,7 @@ std::string PutLevel(const std::string& pack, int32_t L) { return PutLevels(pack
 
 bool PrepareWorkingCopy(int32_t gameMode) {
   const std::string playerPack = PackPath(PlayerPackName);
-  if (PlatFileType(playerPack) == 0) CopyPack(PackTemplatePath, playerPack, "Player pack");
+  if (!PlatPathThere(playerPack)) CopyPack(PackTemplatePath, playerPack, "Player pack");
   Temporise(PlayerPackName);
   const std::string played = gameMode == 1 ? GameName1 : PlayerPackName;
   if (played != PlayerPackName) Temporise(played);

@@ -5,7 +5,8 @@
 //
 // Paths are relative to the game folder, which is current during a game.
 // Every write goes through an atomic replace, and a source that cannot be
-// read leaves every destination as it was (and is logged).
+// read leaves every destination as it was (and is logged). A failed write is
+// logged and said in the message feed, once per file until one works again.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -48,7 +49,8 @@ int32_t Temporise(const std::string& pack);
 bool WorkingCopyOf(const std::string& pack);
 // Copies the working copy back into the pack, only when it was made from
 // that pack in this run (a stale one never replaces the player's levels): 0,
-// or -1 when it did not (logged; the pack is left as it was).
+// or -1 when it did not (logged, and said in the message feed once until a
+// save of the pack works again; the pack is left as it was).
 int32_t Rockerise(const std::string& pack);
 // Replaces every level line of L in the pack with one built from the first
 // 101 characters of levdat. Never adds a line: a level without one is

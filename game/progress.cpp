@@ -25,7 +25,6 @@ void ProgressStep(int32_t world) {
   if (SaveSkipped(ProgressFile)) return;
   std::string bytes;
   PlatAppendInt(bytes, world);
-  // Each new world tries once, so a failure is logged once per world.
-  if (!PlatAtomicWrite(ProgressFile, bytes))
-    Debug("Progress: cannot write " + ProgressFile + " (" + PlatLastFileError() + ")");
+  const bool ok = PlatAtomicWrite(ProgressFile, bytes);
+  SaveReported(ProgressFile, ok, "Progress: cannot write " + ProgressFile + " (" + PlatLastFileError() + ")");
 }

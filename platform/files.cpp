@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,11 @@ int PlatFileType(const std::string& path) {
   return 0;
 }
 
+bool PlatPathThere(const std::string& path) {
+  struct stat st;
+  return lstat(PlatNormalisePath(path).c_str(), &st) == 0;
+}
+
 bool PlatMakeDir(const std::string& path) {
   std::string p = PlatNormalisePath(path);
   if (mkdir(p.c_str(), 0755) == 0 || PlatFileType(p) == 2) return true;
@@ -136,8 +142,10 @@ bool PlatReadFile(const std::string& path, std::string& out) {
 
 PlatReadResult PlatReadOwnFile(const std::string& path, std::string& out) {
   std::string p = PlatNormalisePath(path);
+  // A link counts as there even when it leads nowhere (a file on a drive
+  // that is not plugged in): it is then a file that cannot be read.
   struct stat st;
-  if (stat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+  if (lstat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
     NoteError("cannot read", p);
     out.clear();
     return PLAT_READ_MISSING;
@@ -213,6 +221,14 @@ bool WriteFully(int fd, const std::string& bytes, const std::string& path) {
   return true;
 }
 
+const int kOwnFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+
+int MakeNew(const std::string& path) {
+  if (!Faulty(PLAT_FAULT_OPEN, path)) return open(path.c_str(), kOwnFlags | O_EXCL, 0644);
+  errno = EACCES;
+  return -1;
+}
+
 int MakeTemp(std::vector<char>& tmpl, const std::string& path) {
   if (!Faulty(PLAT_FAULT_OPEN, path)) return mkstemp(tmpl.data());
   errno = EACCES;
@@ -230,7 +246,81 @@ bool Rename(const std::string& from, const std::string& to) {
   errno = EXDEV;
   return false;
 }
+
+// Opens a file the game writes (with extra open flags) without following a
+// symbolic link at its name: a link put there is removed, never the file it
+// leads to, and a file of the game's own is made in its place.
+int OpenOwn(const std::string& p, int flags) {
+  int fd = open(p.c_str(), kOwnFlags | flags, 0644);
+  struct stat st;
+  if (fd < 0 && errno == ELOOP && lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (unlink(p.c_str()) != 0) return -1;
+    fd = open(p.c_str(), kOwnFlags | O_EXCL | flags, 0644);
+  }
+  return fd;
+}
+
+// Writes, flushes and closes a file opened for writing; false (with errno)
+// when any step failed. The file is closed either way.
+bool WriteAndClose(int fd, const std::string& bytes, const std::string& path) {
+  bool ok = WriteFully(fd, bytes, path) && Sync(fd, path);
+  const int err = errno;
+  if (close(fd) != 0 && ok) return false;
+  errno = err;
+  return ok;
+}
 }  // namespace
+
+bool PlatAppendToFile(const std::string& path, const std::string& bytes) {
+  const std::string p = PlatNormalisePath(path);
+  const int fd = OpenOwn(p, O_APPEND);
+  if (fd < 0 || !WriteAndClose(fd, bytes, p)) {
+    NoteError("cannot append to", p);
+    return false;
+  }
+  return true;
+}
+
+PlatNewFileResult PlatWriteNewFile(const std::string& path, const std::string& bytes) {
+  const std::string p = PlatNormalisePath(path);
+  // An exclusive create: never over another file, nor through a link.
+  const int fd = MakeNew(p);
+  if (fd < 0) {
+    const bool taken = errno == EEXIST;
+    NoteError(taken ? "name taken:" : "cannot create", p);
+    return taken ? PLAT_NEW_TAKEN : PLAT_NEW_FAILED;
+  }
+  if (WriteAndClose(fd, bytes, p)) return PLAT_NEW_WRITTEN;
+  NoteError("cannot write", p);
+  unlink(p.c_str());  // never a part-written file under the name
+  return PLAT_NEW_FAILED;
+}
+
+namespace {
+// The lock file of PlatHoldLock, open for the rest of the run; -1 when none.
+int heldLock = -1;
+}  // namespace
+
+PlatLockResult PlatHoldLock(const std::string& path) {
+  if (heldLock >= 0) close(heldLock);
+  heldLock = -1;
+  const std::string p = PlatNormalisePath(path);
+  const int fd = OpenOwn(p, 0);
+  if (fd < 0) {
+    NoteError("cannot create the lock file", p);
+    return PLAT_LOCK_FAILED;
+  }
+  // An flock lock belongs to the open file and goes when the process ends,
+  // whichever way it ends, so a killed copy leaves no lock behind.
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    heldLock = fd;
+    return PLAT_LOCK_HELD;
+  }
+  const bool busy = errno == EWOULDBLOCK;
+  NoteError("cannot lock", p);
+  close(fd);
+  return busy ? PLAT_LOCK_BUSY : PLAT_LOCK_FAILED;
+}
 
 bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool privateFile) {
   std::string p = PlatNormalisePath(path);
@@ -252,12 +342,8 @@ bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool pri
   }
   std::string tmpName = tmpl.data();
   fchmod(fd, privateFile ? 0600 : 0644);
-  bool ok = WriteFully(fd, bytes, p) && Sync(fd, p);
+  bool ok = WriteAndClose(fd, bytes, p);
   if (!ok) NoteError("cannot write", tmpName);
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    NoteError("cannot close", tmpName);
-  }
   if (ok && !Rename(tmpName, p)) {
     ok = false;
     NoteError("cannot replace", p);
@@ -313,9 +399,13 @@ int PlatOpenWrite(const std::string& path) {
     NoteError("cannot write", p);
     return 0;
   }
-  FILE* f = std::fopen(p.c_str(), "wb");
+  // Every write goes to the end, so a line another process adds meanwhile
+  // (a second copy's note in the log) is never written over.
+  const int fd = OpenOwn(p, O_TRUNC | O_APPEND);
+  FILE* f = fd < 0 ? nullptr : fdopen(fd, "ab");
   if (!f) {
     NoteError("cannot create", p);
+    if (fd >= 0) close(fd);
     return 0;
   }
   auto s = std::make_unique<Stream>();

@@ -13,6 +13,9 @@ std::string PlatCurrentDir();
 bool PlatChangeDir(const std::string& path);
 // 0 nothing there, 1 a file, 2 a folder.
 int PlatFileType(const std::string& path);
+// Whether anything at all is at the path, a symbolic link counting even when
+// it leads nowhere (a file on a drive that is not plugged in).
+bool PlatPathThere(const std::string& path);
 bool PlatMakeDir(const std::string& path);
 bool PlatDeleteFile(const std::string& path);
 std::string PlatNormalisePath(const std::string& path);
@@ -38,6 +41,21 @@ bool PlatGetInt(const std::string& bytes, size_t offset, int32_t& v);
 // renames it over `path`. The old file is untouched when anything fails.
 // `privateFile` makes the result readable and writable by its owner only.
 bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool privateFile = false);
+// Writes a file under a name that must not be taken yet: never over another
+// file, nor through a link. A failed write leaves no file under the name.
+enum PlatNewFileResult { PLAT_NEW_WRITTEN, PLAT_NEW_TAKEN, PLAT_NEW_FAILED };
+PlatNewFileResult PlatWriteNewFile(const std::string& path, const std::string& bytes);
+// Appends bytes to a file, made when missing; a symbolic link at the name is
+// replaced by a file, never written through.
+bool PlatAppendToFile(const std::string& path, const std::string& bytes);
+
+// One process at a time: an exclusive lock on the file at path (made when
+// missing), held until the process ends however it ends, or until the next
+// call, which lets go of it first. BUSY when another process holds it;
+// FAILED when the file cannot be made or locked at all.
+enum PlatLockResult { PLAT_LOCK_HELD, PLAT_LOCK_BUSY, PLAT_LOCK_FAILED };
+PlatLockResult PlatHoldLock(const std::string& path);
+
 // Last error text of a failed file operation (for the log).
 std::string PlatLastFileError();
 // Removes the temporary files that an interrupted atomic replace left in a
@@ -60,7 +78,10 @@ void PlatInjectFileFault(PlatFileFault fault, const std::string& pathPart = "");
 // Streams, held as integer handles (0 = none). Reading streams load the file
 // at open; writing streams write through to disk.
 int PlatOpenRead(const std::string& path);
-int PlatOpenWrite(const std::string& path);   // created, or emptied
+// Created, or emptied; a symbolic link at the name is replaced by a file of
+// its own, so the file the link leads to is never written. Writes go to the
+// file's end, after whatever another process added.
+int PlatOpenWrite(const std::string& path);
 bool PlatEof(int h);
 std::string PlatReadLine(int h);
 int32_t PlatReadInt(int h);                   // 0 past the end

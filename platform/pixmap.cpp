@@ -98,9 +98,10 @@ void PlatWritePixel(int pm, int x, int y, uint32_t argb) {
   p->argb[static_cast<size_t>(y) * p->w + x] = argb;
 }
 
-int PlatSavePixmapPNG(int pm, const std::string& path, int level) {
+bool PlatPixmapPNG(int pm, int level, std::string& bytes) {
+  bytes.clear();
   Pixmap* p = Find(pm);
-  if (!p) return 0;
+  if (!p) return false;
   std::vector<uint8_t> rgba(p->argb.size() * 4);
   for (size_t i = 0; i < p->argb.size(); i++) {
     const uint32_t c = p->argb[i];
@@ -109,7 +110,10 @@ int PlatSavePixmapPNG(int pm, const std::string& path, int level) {
     rgba[i * 4 + 2] = static_cast<uint8_t>(c);
     rgba[i * 4 + 3] = static_cast<uint8_t>(c >> 24);
   }
+  return PngEncode(p->w, p->h, rgba, level, bytes);
+}
+
+int PlatSavePixmapPNG(int pm, const std::string& path, int level) {
   std::string bytes;
-  if (!PngEncode(p->w, p->h, rgba, level, bytes)) return 0;
-  return PlatAtomicWrite(path, bytes) ? 1 : 0;
+  return PlatPixmapPNG(pm, level, bytes) && PlatAtomicWrite(path, bytes) ? 1 : 0;
 }

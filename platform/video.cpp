@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/sdlinit.h"
 #include "platform/video_internal.h"
@@ -40,6 +41,9 @@ int64_t bytesHeld = 0;
 std::unordered_map<SDL_Texture*, uint64_t> textureIds;
 uint64_t lastTextureId = 0;
 PlatFrameWatcher frameWatcher = nullptr;
+bool drawUnseen = false;   // draws at alpha 0 still reach the renderer
+int headlessDrawCost = 0;  // fake-clock microseconds per draw (headless)
+int64_t drawCostOwed = 0;  // of it, what is not yet a whole millisecond
 
 std::vector<PlatMode> headlessModes = {
     {640, 480, 16, 60},   {640, 480, 32, 60},   {800, 600, 16, 60},   {800, 600, 32, 60},
@@ -430,8 +434,9 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
   if (filled) tex = WhiteTexture();
   if (!tex) return;
   const Uint8 alpha = static_cast<Uint8>(st.alpha * 255.0f + 0.5f);
-  // Blended or added at alpha 0, a draw leaves every pixel as it was.
-  if (alpha == 0 && (st.blend == PLAT_BLEND_ALPHA || st.blend == PLAT_BLEND_ADD)) return;
+  // Blended or added at alpha 0, a draw leaves every pixel as it was, and is
+  // left out unless the draws are being measured.
+  if (alpha == 0 && !drawUnseen && (st.blend == PLAT_BLEND_ALPHA || st.blend == PLAT_BLEND_ADD)) return;
   const SDL_Color col{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b), alpha};
   // Reused from call to call: a frame may draw thousands of sprites.
   static std::vector<SDL_Vertex> verts;
@@ -609,9 +614,30 @@ void VidDrawOp(const VidOp& op) {
   }
 }
 
+void PlatDrawUnseen(bool on) { drawUnseen = on; }
+
+void PlatSetHeadlessDrawCost(int micros) {
+  headlessDrawCost = micros < 0 ? 0 : micros;
+  drawCostOwed = 0;
+}
+
+namespace {
+
+// A slow renderer for the tests: each draw handed to it moves the fake clock
+// on by its cost, a whole millisecond at a time.
+void ChargeDraw() {
+  if (headlessDrawCost == 0 || !PlatHeadless()) return;
+  drawCostOwed += headlessDrawCost;
+  PlatFakeClockAdvance(static_cast<int32_t>(drawCostOwed / 1000));
+  drawCostOwed %= 1000;
+}
+
+}  // namespace
+
 void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
                const std::vector<int>& idx) {
   if (!renderer || idx.empty()) return;
+  ChargeDraw();
   screenClean = false;
   if (VidFrameOn()) {
     VidFrameAdd(VidOp::Triangles, tex, filled, mode, verts, idx, {}, VidBox(verts.data(), verts.size()));
@@ -622,6 +648,7 @@ void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Ve
 
 void VidSubmitCopy(SDL_Texture* tex, const SDL_Rect* box) {
   if (!renderer || !tex) return;
+  ChargeDraw();
   screenClean = false;
   const SDL_Rect all{0, 0, outW, outH};
   const SDL_Rect r = box ? *box : all;
@@ -673,6 +700,7 @@ void PlatDrawLine(float x1, float y1, float x2, float y2) {
 
 void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
   if (!renderer) return;
+  ChargeDraw();
   screenClean = false;
   if (VidFrameOn()) {
     static std::vector<SDL_Vertex> ends(2);

@@ -98,6 +98,16 @@ void PlatGetScale(float& sx, float& sy);
 void PlatSetRotation(float degrees);
 float PlatGetRotation();
 
+// A draw blended or added at alpha 0 leaves every pixel as it was and is
+// left out before it reaches the renderer. While this is on, such draws go
+// through all the same and cost what any draw costs: the engine test's
+// invisible sprites measure the renderer with it.
+void PlatDrawUnseen(bool on);
+// Headless only: a renderer as slow as a test wants it. Each draw handed to
+// the renderer moves the fake clock on by this many microseconds (0, the
+// default: draws take no time).
+void PlatSetHeadlessDrawCost(int micros);
+
 // ---- Primitives --------------------------------------------------------
 // Filled rectangle, scaled and rotated about its given corner (x, y). A zero
 // or negative width or height draws nothing.
@@ -179,6 +189,9 @@ int PlatPixmapHeight(int pm);
 // Outside the map a read gives 0 and a write does nothing.
 uint32_t PlatReadPixel(int pm, int x, int y);
 void PlatWritePixel(int pm, int x, int y, uint32_t argb);
+// The map as the bytes of a PNG file (zlib level 0..9); false when there is
+// no such map or the encoding failed.
+bool PlatPixmapPNG(int pm, int level, std::string& bytes);
 // Writes the map as a PNG (zlib level 0..9); 1 on success, 0 on failure.
 int PlatSavePixmapPNG(int pm, const std::string& path, int level = 9);
 

@@ -98,10 +98,10 @@ void DrawHistory(ScoreList& list, int32_t x, int32_t width, int32_t mode, int32_
 }
 
 // A name drawn from x + 9 and a score ending at x + width + 1 share a line
-// (or lines close enough to touch): a long name is cut short of the score.
-std::string NameBefore(const std::string& name, const std::string& score, int32_t width) {
+// (or lines close enough to touch): the room the name has short of the score.
+int32_t NameRoom(const std::string& score, int32_t width) {
   constexpr int32_t kGap = 12;
-  return CutToWidth(name, width - 8 - PlatTextWidth(score) - kGap);
+  return std::max(1, width - 8 - PlatTextWidth(score) - kGap);
 }
 
 // Rows of the table; the result and ThisIsHigh in every call.
@@ -126,7 +126,7 @@ int32_t TableRows(int32_t x, int32_t width, int32_t mode, int32_t draw) {
       if (PlatMouseDown(1)) HoldMe = 1000 + n;
     }
     const std::string shown = RowScore(R->Score);
-    Text(x + 9, rowTop, NameBefore(RowName(R->Name), shown, width), 0, 0);
+    Text(x + 9, rowTop, CutToWidth(RowName(R->Name), NameRoom(shown, width)), 0, 0);
     Text(x + width + 1, rowTop, shown, 2, 0);
     if (drawscore == R) {
       SetCol(255, 255, 255, 0.3f);
@@ -148,7 +148,12 @@ void DetailBox(int32_t x, int32_t width, int32_t mode) {
     PlatSetFont(Font[1]);
     SetCol(80, 80, 0, 1);
     const std::string shown = std::to_string(S->Score);
-    Text(x + 9, VScrh - 725, NameBefore(S->Name, shown, width - 6), 0, 0);
+    // The box shows the whole name: short of the score when it fits there,
+    // else shrunk to fit the box's width and clear above the score's line.
+    if (PlatTextWidth(S->Name) <= NameRoom(shown, width - 6))
+      Text(x + 9, VScrh - 725, S->Name, 0, 0);
+    else
+      TextWithin(x + 9, VScrh - 725, S->Name, width - 10, 20);
     SetCol(0, 0, 80, 1);
     Text(x + width + 1, VScrh - 704, shown, 2, 0);
     PlatSetFont(Font[4]);

@@ -7,7 +7,7 @@ struct ore {
   int32_t n = 0;       // points shown
   float x = 0.0f;      // drawn at x - scrx
   float y = 0.0f;      // drawn at y - scry; rises 0.25 per frame
-                       // (scrx, scry: game/game.h)
+                       // (scrx, scry: framework/state.h)
   int32_t t = 0;       // frames left
   int32_t r = 0, g = 0, b = 0;
 };

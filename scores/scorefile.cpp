@@ -102,6 +102,7 @@ int32_t SaveScores() {
   SortScores(Highscores);
   for (const ScoreRef& r : Highscores)
     if (r && r->GameMode >= 0) PlatAppendLine(out, Scramble(RecordText(*r), ""));
-  if (!PlatAtomicWrite(ScoreFile, out, true)) Debug("Score file could not be written: " + PlatLastFileError());
+  const bool ok = PlatAtomicWrite(ScoreFile, out, true);
+  SaveReported(ScoreFile, ok, "Score file could not be written: " + PlatLastFileError());
   return 0;
 }

@@ -138,11 +138,9 @@ int SaveIni() {
   for (int slot = 0; slot <= 99; slot++)
     if (KeyV[slot] > 0) PlatAppendLine(out, "Key=" + std::to_string(slot) + "," + std::to_string(KeyV[slot]));
 
-  if (!PlatChangeDir("../")) {
-    Debug("\tCould not save Setup File: " + PlatLastFileError());
-    return 0;
-  }
-  if (!PlatAtomicWrite(kSetupFile, out)) Debug("\tCould not save Setup File: " + PlatLastFileError());
-  PlatChangeDir(GameFolder());
+  const bool there = PlatChangeDir("../");
+  const bool ok = there && PlatAtomicWrite(kSetupFile, out);
+  SaveReported(kSetupFile, ok, "\tCould not save Setup File: " + PlatLastFileError());
+  if (there) PlatChangeDir(GameFolder());
   return 0;
 }

@@ -25,7 +25,6 @@ constexpr int32_t kHidden = -300, kSlideStep = 32;
 enum : int { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40 };
 constexpr int32_t kMostPlayers = 4;  // the layout holds four groups
 constexpr int32_t kStickLine = 15;  // joystick list line pitch
-constexpr int32_t kEdge = 10;       // room kept at the screen's right edge
 
 // The binding buttons of one player, placed from the group's origin.
 struct Binding {
@@ -127,7 +126,8 @@ void GraphicsColumn() {
   OptionButton(1, 20, 30, 13, "Windowed", "Fullscreen");
   ResolutionControl();
   SetCol(80, 255, 80);
-  OptionButton(7, 20, 146, 18, "Draw all Frames|Decent System", "Frameskip|Slow System");
+  // Below the resolution hint with room to spare in the largest font.
+  OptionButton(7, 20, 156, 18, "Draw all Frames|Decent System", "Frameskip|Slow System");
   Apply();
 }
 
@@ -150,7 +150,9 @@ void BindingGroups() {
 void AudioColumn() {
   const int32_t ax = VScrw - 280;
   SetCol(80, 255, 80);
-  OptionButton(14, ax, 20, 24, "AUDIO");
+  // Raised so that its two lines, the driver's name the lower, keep clear
+  // of "Changes require a Restart" below.
+  OptionButton(14, ax, 14, 24, "AUDIO");
   SetSize(1);
   SetCol(255, 180, 180, 1);
   Text(ax, 50 + optin, "Changes require a Restart", 0, 0);
@@ -170,13 +172,13 @@ void AudioColumn() {
     }
     if (StickOn[n] == 0) PlatSetAlpha(0.2f);
     // A device name longer than the column is cut, and each name keeps to
-    // its line.
-    const std::string name = CutToWidth(Stick[n], VScrw - kEdge - ax);
+    // its line, clear of the next.
+    const std::string name = CutToWidth(Stick[n], VScrw - kPanelEdge - ax);
     if (Mousein(ax, y, PlatTextWidth(name), kStickLine - 1) && mh1 != 0) {
       mh1 = 0;
       StickOn[n] = 1 - StickOn[n];
     }
-    TextWithin(ax, y, name, 0, kStickLine);
+    TextWithin(ax, y, name, 0, kStickLine - 2);
   }
 }
 }  // namespace

@@ -10,6 +10,9 @@
 // while it is below -250.
 extern int32_t optin;
 
+// Room the panel's texts keep free at the screen's right edge.
+constexpr int32_t kPanelEdge = 10;
+
 // One frame of the panel, called by the end-of-frame service in every frame:
 // takes the click counts (mh1, mh2), slides towards OptionScreen and, while
 // any of it shows, draws it and handles its controls. Returns 0.
@@ -17,8 +20,10 @@ int32_t Option();
 
 // A button cycling Options[index] through its states, one per non-empty
 // label (l0 always counts). y is without the slide offset. The first label
-// "AUDIO" stands for the audio drivers. Returns 1 while the pointer is over
-// it. Leaves the scale at 2.
+// "AUDIO" stands for the audio drivers. A label of two lines ("first|second")
+// has them 20 apart, centred 6 and 26 below the button's top; a line too
+// long for the screen shrinks to end short of its right edge. Returns 1
+// while the pointer is over it. Leaves the scale at 2.
 int32_t OptionButton(int32_t index, int32_t x, int32_t y, int32_t base, const std::string& l0,
                      const std::string& l1 = "", const std::string& l2 = "",
                      const std::string& l3 = "", const std::string& l4 = "",

@@ -59,13 +59,17 @@ int32_t OptionButton(int32_t index, int32_t x, int32_t y, int32_t base, const st
   const int32_t top = y + optin;
   SetSize(1);
   PlatSetFont(Font[2]);
+  // The two lines of a label stand 20 apart, so they keep clear of each
+  // other in the largest font; a long line (a driver's device name) shrinks
+  // to end short of the screen's right edge.
+  const int32_t room = VScrw - kPanelEdge - (x + 38);
   std::string firstLine = shown;
   if (shown.find('|') == std::string::npos) {
-    Text(x + 38, top + 16, shown, 0, 1);
+    TextWithin(x + 38, top + 16, shown, room, 0, 0, 1);
   } else {
     firstLine = SplitText(shown, "|", 1);
-    Text(x + 38, top + 8, firstLine, 0, 1);
-    Text(x + 38, top + 24, SplitText(shown, "|", 2), 0, 1);
+    TextWithin(x + 38, top + 6, firstLine, room, 0, 0, 1);
+    TextWithin(x + 38, top + 26, SplitText(shown, "|", 2), room, 0, 0, 1);
   }
   SetSize(2);
 

@@ -638,6 +638,28 @@ TEST_F(Editor, RHeldRerollsTheHoveredCellInEveryFrame) {
   EXPECT_EQ(levdat, before);
 }
 
+// Edits saved into a working copy on a full disk (R held: a save in every
+// frame) say so once in the feed, not in every frame; the edit stays on
+// screen, and the first save after the disk has room again stores it.
+TEST_F(Editor, EditsThatCannotBeSavedSaySoOnce) {
+  Open(MakePack({{1, "9999"}}));
+  PointAtCell(0);
+  PlatInjectFileFault(PLAT_FAULT_DISK_FULL, "WIP");
+  PlatScriptKey(RandomCellKey, true);
+  for (int i = 0; i < 5; i++) {
+    PlatFakeClockAdvance(1);
+    Frame();
+  }
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"WIP.txt could not be saved"});
+  EXPECT_EQ(WorkingLevel(1), "9999");
+  PlatInjectFileFault(PLAT_FAULT_NONE);
+  PlatFakeClockAdvance(1);
+  Frame();
+  EXPECT_EQ(WorkingLevel(1), Stored(levdat));
+  PlatScriptKey(RandomCellKey, false);
+  EXPECT_EQ(FeedTexts().size(), 1u);
+}
+
 TEST_F(Editor, ALevelWithoutALineIsReportedNotDroppedSilently) {
   DebugOpen("../Debug.txt");
   Open(MakePack({}, {2}));
@@ -725,7 +747,79 @@ TEST_F(Editor, AFailedSaveIsReportedAndTheWorkingCopyKept) {
   Click(1);
   PlatScriptKeyTap(83);
   Frame();
-  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Could not save My Levels"});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"My Levels.txt could not be saved"});
   EXPECT_EQ(PlatFileType(PlayerPack()), 2);
   EXPECT_EQ(WorkingLevel(1), Stored("13401340"));
+}
+
+// The frame's tail reloads before it commits: an edit made in a frame that
+// also asks for a reload is dropped, and the level reloaded is stored again
+// as it stood. Committing first would write the edit into the pack.
+TEST_F(Editor, AReloadInTheSameFrameDropsTheEdit) {
+  const std::string level5 = Cells({{0, "1340"}}), level6 = Cells({{0, "7777"}, {5, "2345"}});
+  struct Case {
+    const char* what;
+    int32_t level;
+    std::function<void()> reload;  // what asks for the reload in the frame
+    int cell;                      // the cell edited (depth + 1) in the same frame
+    std::string stored;            // level `level` in the working copy afterwards
+  } cases[] = {
+      // The sheep reaches the left edge: the same level restarts as stored.
+      {"walk wrap", 6, [] { px = 1.0f; }, 5, Stored(level6)},
+      // Comma copies level 5 over level 6 and asks for a reload of 6.
+      {"comma copy", 6, [] { PlatScriptKey(CopyKey, true); }, 0, Stored(level5)},
+  };
+  for (const Case& c : cases) {
+    Open(MakePack({{5, level5}, {6, level6}}), 2);
+    ASSERT_EQ(level, c.level);
+    walklatch = 0;
+    PointAtCell(c.cell);
+    c.reload();
+    PlatScriptKey(Keypad8, true);
+    Frame();
+    PlatScriptKey(Keypad8, false);
+    PlatScriptKey(CopyKey, false);
+    EXPECT_EQ(WorkingLevel(c.level), c.stored) << c.what;
+    EXPECT_EQ(levdat.substr(0, 101), c.stored) << c.what;
+    EXPECT_EQ(WorkingLevel(5), level5) << c.what;
+    EXPECT_EQ(reload, 0);
+    EXPECT_EQ(edited, 0);
+    EXPECT_EQ(px, 472.0f);
+  }
+}
+
+// The header names the level by its world and letter: "World ", the world
+// and " -", the letter, at x 10, 100 and 150 on the line at y 50.
+TEST_F(Editor, HeaderNamesWorldAndLetter) {
+  ASSERT_TRUE(OpenTestScreen(1280, 960));
+  struct Case {
+    int32_t level;
+    std::string world, letter;
+  } cases[] = {{1, "1 -", "A"}, {5, "1 -", "E"}, {6, "2 -", "A"}, {96, "20 -", "A"}, {100, "20 -", "E"}};
+  for (const Case& c : cases) {
+    Open(MakePack({}), (c.level + 4) / 5);
+    level = c.level;
+    reload = 1;
+    Frame();
+    RecordTexts(true);
+    Frame();
+    std::vector<std::string> header;
+    std::vector<float> lefts;
+    for (const DrawnText& t : DrawnTexts()) {
+      const bool white = t.r == 255 && t.g == 255 && t.b == 255;
+      if (!white || t.y0 < 45 || t.y0 > 90 || t.x0 > 200) continue;
+      header.push_back(t.txt);
+      lefts.push_back(t.x0);
+    }
+    RecordTexts(false);
+    const std::vector<std::string> want = {"World ", c.world, c.letter};
+    EXPECT_EQ(header, want) << c.level;
+    ASSERT_EQ(lefts.size(), 3u);
+    for (int i = 0; i < 3; i++) {
+      const float x = std::vector<float>{10, 100, 150}[static_cast<size_t>(i)];
+      EXPECT_GE(lefts[static_cast<size_t>(i)], x) << c.level << " " << want[static_cast<size_t>(i)];
+      EXPECT_LT(lefts[static_cast<size_t>(i)], x + 8) << c.level << " " << want[static_cast<size_t>(i)];
+    }
+  }
+  PlatCloseDisplay();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "framework/debuglog.h"
 #include "framework/wrap.h"
@@ -125,4 +126,85 @@ TEST(Files, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(tmp.path())) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);  // no temporary file left
+}
+
+// A link planted under the name of a file the game writes leads outside:
+// no writer writes through it. The log and the marker (streams) and the
+// appended line replace the link by a file of their own, the atomic replace
+// renames over it, and a new file counts the name as taken.
+TEST(Files, NoWriteThroughALink) {
+  ScopedTempDir outside;
+  WriteAll("theirs.txt", "their file\n");
+  const std::string target = outside.path() + "theirs.txt";
+  ScopedTempDir tmp;
+  const struct {
+    const char* what;
+    std::function<bool()> write;
+    const char* left;  // what the name holds afterwards, nullptr: the link
+  } writers[] = {
+      {"stream",
+       [] {
+         const int h = PlatOpenWrite("f.txt");
+         PlatWriteLine(h, "log");
+         PlatClose(h);
+         return h != 0;
+       },
+       "log\r\n"},
+      {"append", [] { return PlatAppendToFile("f.txt", "line\r\n"); }, "line\r\n"},
+      {"atomic replace", [] { return PlatAtomicWrite("f.txt", "saved"); }, "saved"},
+      {"new file", [] { return PlatWriteNewFile("f.txt", "new") == PLAT_NEW_WRITTEN; }, nullptr},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    std::filesystem::create_symlink(target, "f.txt");
+    EXPECT_EQ(w.write(), w.left != nullptr);
+    EXPECT_EQ(ReadAll(target), "their file\n");
+    EXPECT_EQ(std::filesystem::is_symlink("f.txt"), w.left == nullptr);
+    if (w.left) {
+      EXPECT_EQ(ReadAll("f.txt"), w.left);
+    }
+    std::filesystem::remove("f.txt");
+  }
+}
+
+// A new file never replaces another, and a failed write leaves no file.
+TEST(Files, NewFileIsCreatedOnlyUnderAFreeName) {
+  ScopedTempDir tmp;
+  EXPECT_EQ(PlatWriteNewFile("a.png", "first"), PLAT_NEW_WRITTEN);
+  EXPECT_EQ(PlatWriteNewFile("a.png", "second"), PLAT_NEW_TAKEN);
+  EXPECT_EQ(ReadAll("a.png"), "first");
+  for (PlatFileFault fault : {PLAT_FAULT_OPEN, PLAT_FAULT_DISK_FULL, PLAT_FAULT_SHORT_WRITE, PLAT_FAULT_FSYNC}) {
+    PlatInjectFileFault(fault, "b.png");
+    EXPECT_EQ(PlatWriteNewFile("b.png", "bytes"), PLAT_NEW_FAILED) << fault;
+    PlatInjectFileFault(PLAT_FAULT_NONE);
+    EXPECT_EQ(PlatFileType("b.png"), 0) << fault;
+  }
+  EXPECT_EQ(PlatWriteNewFile("none/b.png", "bytes"), PLAT_NEW_FAILED);
+}
+
+// Something is there when a link is, even one that leads nowhere (a file on
+// a drive that is not plugged in): reading it fails, it is not missing.
+TEST(Files, ALinkThatLeadsNowhereIsThereButUnreadable) {
+  ScopedTempDir tmp;
+  std::filesystem::create_symlink(tmp.path() + "unplugged/pack.txt", "pack.txt");
+  EXPECT_TRUE(PlatPathThere("pack.txt"));
+  EXPECT_EQ(PlatFileType("pack.txt"), 0);
+  std::string bytes = "x";
+  EXPECT_EQ(PlatReadOwnFile("pack.txt", bytes), PLAT_READ_FAILED);
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(PlatPathThere("missing.txt"));
+  EXPECT_EQ(PlatReadOwnFile("missing.txt", bytes), PLAT_READ_MISSING);
+}
+
+// The lock is made where asked and can be taken again by the same process
+// (which lets go of it first); a place where no file can be made fails.
+// That a second process is refused, and that a killed one leaves no lock,
+// the end-to-end test of the run folder shows with two real copies.
+TEST(Files, LockFile) {
+  ScopedTempDir tmp;
+  EXPECT_EQ(PlatHoldLock("run.lock"), PLAT_LOCK_HELD);
+  EXPECT_EQ(PlatFileType("run.lock"), 1);
+  EXPECT_EQ(PlatHoldLock("run.lock"), PLAT_LOCK_HELD);
+  EXPECT_EQ(PlatHoldLock("none/run.lock"), PLAT_LOCK_FAILED);
+  EXPECT_EQ(PlatHoldLock("run.lock"), PLAT_LOCK_HELD);
 }

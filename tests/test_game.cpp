@@ -1,14 +1,17 @@
 // Whole game frames stepped headless with scripted keys: the set-up, the
 // walk across a level, hits and the fourth-hit game over, the level end with
 // its payout, announcements and extra lives, the skip key, the progress
-// write, the end after level 100 and the score record at the game's end.
+// write, the end after level 100 and the score record at the game's end (also
+// on a full disk).
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "framework/debuglog.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
+#include "framework/keptfiles.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/state.h"
@@ -22,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "scores/scorefile.h"
 #include "scores/scores.h"
 #include "support/screen.h"
 #include "support/testutil.h"
@@ -319,6 +323,50 @@ TEST_F(Game, GameEndEntersAScoreRecord) {
   EXPECT_EQ(r.Name, "Tester");
   EXPECT_GT(r.Timestamp, 0);
   GameMode = 1;
+}
+
+// The disk fills up just as the score file is saved after the name entry:
+// the record stays in the table, the old file stays whole, and the player
+// is told once in the message feed (and the log), not at every later
+// failure; once the disk has room again the next save stores every record.
+TEST_F(Game, AScoreSaveOnAFullDiskSaysSoInTheFeed) {
+  const std::string note = "nuscores.dat could not be saved";
+  auto notes = [&] {
+    int n = 0;
+    for (const ment& m : comments) n += m.txt == note;
+    return n;
+  };
+  DebugOpen("../Debug.txt");
+  ForgetKeptFiles();
+  ForgetScoresLoaded();
+  Highscores.clear();
+  LoadScores();
+  ASSERT_TRUE(ScoresLoaded());
+  PlatInjectFileFault(PLAT_FAULT_DISK_FULL, "nuscores.dat");
+  MyName = "Dolly";
+  for (int game = 1; game <= 2; game++) {
+    Start(1);
+    endcode = 99;
+    EXPECT_EQ(EndGame(), 0);
+    EXPECT_EQ(Highscores.size(), static_cast<size_t>(game));
+    EXPECT_EQ(PlatFileType("nuscores.dat"), 0);
+    EXPECT_EQ(notes(), 1) << "after game " << game;
+  }
+  PlatInjectFileFault(PLAT_FAULT_NONE);
+  DebugClose();
+  const std::string log = ReadAll("../Debug.txt");
+  EXPECT_NE(log.find("Score file could not be written: "), std::string::npos) << log;
+  EXPECT_NE(log.find("No space left on device"), std::string::npos) << log;
+
+  Start(1);
+  endcode = 99;
+  EndGame();
+  comments.clear();
+  LoadScores();
+  EXPECT_EQ(Highscores.size(), 3u);
+  EXPECT_EQ(notes(), 0);
+  Highscores.clear();
+  ForgetScoresLoaded();
 }
 
 TEST_F(Game, GameOverLiesOverTheLastFrameOfPlay) {

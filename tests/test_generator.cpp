@@ -121,6 +121,42 @@ TEST(RandomCell, ClockReadingAloneDecidesTheDraws) {
   EXPECT_EQ(Changed(Marked(), levdat), std::set<int>{7});
 }
 
+// The 27 cells one clock reading draws, and the generator state left, for a
+// few readings; worked with a separate script written from the rules: the
+// reseed, 26 draws Rand(0, 26), then per cell the kind Rand(48, 78) (the
+// twelve unused codes drawn again as 48 + Rand(1, 8)) and its digits angle
+// first, then depth, then speed. At 1000 the first kind draw is 72 ("H"),
+// then angle 1, depth 5, speed 2: "H251".
+TEST(RandomCell, KnownRowsAndStateForAFewClockReadings) {
+  struct Case {
+    int32_t clock;
+    std::string row;
+    int32_t state;
+  } cases[] = {
+      {1000,
+       "H2517320362542315654H2535227F4003533L453    F2052746L254H15017221724B301A5018223A408775122525461172562431240",
+       562125246},
+      {5555,
+       "534044636854K233254348335531482643572732K32125403555643642557363N000B2013722L3452367B103555026237744C5064656",
+       953731005},
+      {77,
+       "M507F301173276613323N000244445314651433433323833F503145414211741A5252555733678537342J25156252554774227613826",
+       51260594},
+      {2147483000,
+       "N0003346653573272564    6351185666338661A2103347H163364758457242A3021753H3418463B501J32686541755L32717674535",
+       1775696437},
+  };
+  for (const Case& c : cases) {
+    for (int a = 0; a <= 26; a++) {
+      ClockAt(c.clock);
+      levdat = Marked();
+      RandomObj(a);
+      EXPECT_EQ(Cell(levdat, a), Cell(c.row, a)) << c.clock << " cell " << a;
+      EXPECT_EQ(RandomState, c.state) << c.clock << " cell " << a;
+    }
+  }
+}
+
 TEST(RandomCell, TextLengths) {
   struct Case {
     size_t before;

@@ -5,6 +5,7 @@
 // servers (no listener, a close, a stall, a flood, odd bytes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -351,6 +352,74 @@ TEST(OnlineTable, UploadRecordTextAndLengths) {
   r->Name = "a|b";
   EXPECT_EQ(UploadRecordText(*r).substr(0, 25), "-9223372036854775808|a|b|");
   RegName = RegPass = "";
+}
+
+// The refresh's upload decision over whole replies from our server: one
+// upload at most, made with the first row that scores at or below the
+// player's best (an equal score counts), else after the rows when fewer than
+// 30 were read, and after a page that is not a table.
+TEST_F(Online, RefreshUploadsTheBestRecordOnlyWhenTheTableHasRoomForIt) {
+  TestScoreServer server;
+  ScoreHost = server.Host();
+  server.AddAccount("shep", "wool");
+  // A table of `n` rows scoring from the list, the last score repeated.
+  auto table = [](int n, const std::vector<int64_t>& scores) {
+    std::string t;
+    for (int i = 0; i < n; i++) {
+      const int64_t score = scores[std::min(static_cast<size_t>(i), scores.size() - 1)];
+      t += std::to_string(score) + "|Row" + std::to_string(i) + "|0|61234567000|2|1|0|0\n1|2|3\n";
+    }
+    return t;
+  };
+  const std::string page = "<html><head><title>x</title></head>\n900|Ewe|0|1|2|1|0|0\n1\n</html>\n";
+  struct Case {
+    const char* what;
+    std::string reply;  // empty: the server has no such table (its error page)
+    bool best;          // a best local record is set
+    size_t rows;        // rows added to the online list
+    size_t uploads;
+  } cases[] = {
+      {"30 rows, the fifth equal to the best, the rest above", table(30, {900, 800, 700, 600, 500, 990}), true,
+       30, 1},
+      {"30 rows, the fifth equal, the rest below", table(30, {900, 800, 700, 600, 500, 400}), true, 30, 1},
+      {"30 rows all above", table(30, {501}), true, 30, 0},
+      {"29 rows all above", table(29, {501}), true, 29, 1},
+      {"no rows", "no bar here\n", true, 0, 1},
+      {"no table: the server's page", "", true, 0, 1},
+      {"a page in lower case holding rows", page, true, 0, 1},
+      {"29 rows above, no best record", table(29, {501}), false, 29, 0},
+      {"no table, no best record", "", false, 0, 0},
+  };
+  auto best = Record(500, "Shep");
+  best->Level = 2;
+  const int32_t mode = GameMode, world = GameLevel;
+  GameMode = 1;
+  GameFlags = 0;
+  int32_t level = 1;
+  for (const Case& c : cases) {
+    // A table id of its own for each case: level 1, 2, ...
+    GameLevel = level++;
+    const std::string id = std::to_string(GameMode + 100 * GameLevel);
+    if (!c.reply.empty()) server.SetTable(id, c.reply);
+    AltScores.clear();
+    ThisIsHigh = c.best ? best : nullptr;
+    uploads = 0;
+    const size_t before = server.Uploads().size();
+    RefreshOnlineTable();
+    const std::vector<std::string> sent = server.Uploads();
+    EXPECT_EQ(AltScores.size(), c.rows) << c.what;
+    EXPECT_EQ(sent.size() - before, c.uploads) << c.what;
+    EXPECT_EQ(uploads, static_cast<int32_t>(c.uploads)) << c.what;
+    if (sent.size() > before) {
+      EXPECT_EQ(sent.back(), UploadRecordText(*best)) << c.what;
+    }
+    EXPECT_EQ(scoreState, 3);
+  }
+  AltScores.clear();
+  ThisIsHigh = nullptr;
+  uploads = scoreState = 0;
+  GameMode = mode;
+  GameLevel = world;
 }
 
 TEST(OnlineMotd, ParseStopsAtTheFirstEmptyLineAndKeepsNineteen) {

@@ -195,11 +195,11 @@ TEST_F(Panel, OptionButtonsStepTheirEntries) {
   EXPECT_EQ(Options[1], 1);
   Click(30, 60);
   EXPECT_EQ(Options[1], 0);
-  // Frame skip at (20, 146); the end-of-frame service clears it each frame
+  // Frame skip at (20, 156); the end-of-frame service clears it each frame
   // before the panel runs, so it reads 1 only after the click's frame.
-  Click(30, 176);
+  Click(30, 186);
   EXPECT_EQ(Options[7], 1);
-  // The audio driver at (ax, 20): two drivers, so it wraps after the second.
+  // The audio driver at (ax, 14): two drivers, so it wraps after the second.
   Click(1010, 50);
   EXPECT_EQ(Options[14], 1);
   Click(1010, 50);

@@ -1,6 +1,6 @@
 // The player's files (settings, scores, progress, the player's level pack)
 // under every failure the file layer can inject: each keeps its previous
-// content, and the failure is logged.
+// content, and the failure is logged and said once in the message feed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,26 +167,71 @@ TEST_F(PlayerData, EveryFailedSaveKeepsTheOldFileAndIsLogged) {
   }
 }
 
-// A file that is there but cannot be read: the run goes on with defaults in
-// memory and never writes over it; the first skipped save says so in the
-// feed and the log, once.
-TEST_F(PlayerData, AnUnreadableFileIsNeverOverwritten) {
+// A failed save says so in the feed as well as the log: once, however often
+// the save fails again (a save each frame), and again only after a save of
+// that file worked in between.
+TEST_F(PlayerData, AFailedSaveIsSaidInTheFeedOnceUntilOneWorks) {
   for (const PlayerFile& f : kPlayerFiles) {
     SCOPED_TRACE(f.name);
     FreshRun();
     WriteAll(f.path, f.old);
-    PlatInjectFileFault(PLAT_FAULT_UNREADABLE, f.name);
     f.load();
-    PlatInjectFileFault(PLAT_FAULT_NONE);
-    f.save();
-    f.save();
-    EXPECT_EQ(ReadAll(f.path), f.old);
+    const std::string note = std::string(f.name) + " could not be saved";
+    const struct {
+      PlatFileFault fault;
+      int notes;  // feed lines after the save
+    } steps[] = {
+        {PLAT_FAULT_DISK_FULL, 1}, {PLAT_FAULT_DISK_FULL, 1}, {PLAT_FAULT_RENAME, 1},
+        {PLAT_FAULT_NONE, 1},      {PLAT_FAULT_DISK_FULL, 2},
+    };
+    for (const auto& s : steps) {
+      PlatInjectFileFault(s.fault, f.name);
+      f.save();
+      PlatInjectFileFault(PLAT_FAULT_NONE);
+      EXPECT_EQ(FeedLines(note), s.notes);
+    }
+    EXPECT_NE(ReadAll(f.path), f.old);  // the save in between worked
     const std::string log = Log();
-    EXPECT_NE(log.find(std::string(f.name) + " is there but could not be read"), std::string::npos) << log;
-    const std::string note = std::string(f.name) + " could not be read, so it is not saved";
-    EXPECT_NE(log.find(note), std::string::npos) << log;
-    EXPECT_EQ(FeedLines(note), 1);
+    size_t logged = 0;
+    for (size_t at = log.find(f.failedSave); at != std::string::npos; at = log.find(f.failedSave, at + 1)) logged++;
+    EXPECT_EQ(logged, 2u) << log;
+    EXPECT_EQ(comments.size(), 2u);
     PlatDeleteFile(f.path);
+  }
+}
+
+// A file that is there but cannot be read: the run goes on with defaults in
+// memory and never writes over it; the first skipped save says so in the
+// feed and the log, once. A link that leads nowhere (a file on a drive that
+// is not plugged in) is such a file: it is neither saved over nor replaced
+// by the blank template, and the link stays as it was.
+TEST_F(PlayerData, AnUnreadableFileIsNeverOverwritten) {
+  const std::string unplugged = tmp.path() + "unplugged/drive/";
+  for (const PlayerFile& f : kPlayerFiles) {
+    for (const bool link : {false, true}) {
+      SCOPED_TRACE(std::string(f.name) + (link ? ", a link that leads nowhere" : ", unreadable"));
+      FreshRun();
+      if (link) std::filesystem::create_symlink(unplugged + f.name, f.path);
+      else WriteAll(f.path, f.old);
+      PlatInjectFileFault(link ? PLAT_FAULT_NONE : PLAT_FAULT_UNREADABLE, f.name);
+      f.load();
+      PlatInjectFileFault(PLAT_FAULT_NONE);
+      f.save();
+      f.save();
+      if (link) {
+        ASSERT_TRUE(std::filesystem::is_symlink(f.path));
+        EXPECT_EQ(std::filesystem::read_symlink(f.path).string(), unplugged + f.name);
+        EXPECT_FALSE(std::filesystem::exists(unplugged));
+      } else {
+        EXPECT_EQ(ReadAll(f.path), f.old);
+      }
+      const std::string log = Log();
+      EXPECT_NE(log.find(std::string(f.name) + " is there but could not be read"), std::string::npos) << log;
+      const std::string note = std::string(f.name) + " could not be read, so it is not saved";
+      EXPECT_NE(log.find(note), std::string::npos) << log;
+      EXPECT_EQ(FeedLines(note), 1);
+      std::filesystem::remove(f.path);
+    }
   }
   // Only a missing file is created.
   FreshRun();
@@ -306,5 +351,7 @@ TEST(RunFolder, LeftoverTemporaryFilesGoAtTheNextStart) {
                                       "Files/Common/.y.abcdef", "Levels/My Levels.txt"};
   for (const std::string& k : keep) WriteAll(k, "keep");
   EXPECT_TRUE(StartupRunFolder());
-  EXPECT_EQ(FilesBelow(tmp.path()), keep);
+  std::set<std::string> left = keep;
+  left.insert(RunFolderLock);  // the one file the start writes itself
+  EXPECT_EQ(FilesBelow(tmp.path()), left);
 }

@@ -2,6 +2,7 @@
 // drawn, the log lines and the notice in the feed, and a failed write.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,25 +110,49 @@ TEST_F(Screenshot, SavesTheFrameAsDrawnOpaqueAtWindowSize) {
   EXPECT_EQ(comments.back().c, 1);
 }
 
-TEST_F(Screenshot, ASecondShotInTheSameSecondReplacesTheFirst) {
+// Three shots in one second (F11 pressed three times) leave three files: a
+// shot never replaces another, the later ones take a number. Something else
+// under the name (a folder, a link to a file outside) is never written over
+// either.
+TEST_F(Screenshot, ShotsInTheSameSecondNeverReplaceOneAnother) {
+  const std::string second = "Pelmora  (Screenshot_13 Dec 2024_070809_2).png";
+  const std::string third = "Pelmora  (Screenshot_13 Dec 2024_070809_3).png";
+  const std::string fourth = "Pelmora  (Screenshot_13 Dec 2024_070809_4).png";
+  const uint32_t colours[] = {0xFF0000FFu, 0xFF000000u, 0xFF0000FFu, 0xFF000000u};
   DrawFrame();
   SaveScreenshot();
   PlatCls();
   SaveScreenshot();
-  const int pm = PlatLoadPixmap("../" + kName);
-  ASSERT_NE(pm, 0);
-  EXPECT_EQ(PlatReadPixel(pm, 700, 500), 0xFF000000u);  // black, made opaque
-  PlatFreePixmap(pm);
-  EXPECT_EQ(comments.size(), 2u);
+  DrawFrame();
+  SaveScreenshot();
+  EXPECT_EQ(LogTail(3)[0], "\tName taken, saved as : " + third);
+  // A link planted under the next name leads out of the folder.
+  ScopedTempDir outside;
+  WriteAll("mine.txt", "not a screenshot");
+  PlatChangeDir(gameFolder);
+  std::filesystem::create_symlink(outside.path() + "mine.txt", "../" + fourth);
+  PlatCls();
+  SaveScreenshot();
+  EXPECT_EQ(ReadAll(outside.path() + "mine.txt"), "not a screenshot");
+  const std::string fifth = "Pelmora  (Screenshot_13 Dec 2024_070809_5).png";
+  const std::string names[] = {kName, second, third, fifth};
+  for (size_t i = 0; i < 4; i++) {
+    const int pm = PlatLoadPixmap("../" + names[i]);
+    ASSERT_NE(pm, 0) << names[i];
+    EXPECT_EQ(PlatReadPixel(pm, 700, 500), colours[i]) << names[i];
+    PlatFreePixmap(pm);
+  }
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>(4, "Saved Screenshot"));
 }
 
 TEST_F(Screenshot, AFailedWriteIsNotAnnouncedAsSaved) {
-  // A folder in the way of the file.
-  ASSERT_TRUE(PlatMakeDir("../" + kName));
+  // The disk is full.
+  PlatInjectFileFault(PLAT_FAULT_DISK_FULL, kName);
   DrawFrame();
   EXPECT_EQ(SaveScreenshot(), 0);
+  PlatInjectFileFault(PLAT_FAULT_NONE);
   EXPECT_EQ(PlatCurrentDir(), gameFolder);
-  EXPECT_EQ(PlatFileType("../" + kName), 2);
+  EXPECT_EQ(PlatFileType("../" + kName), 0);  // no part-written file left
   const std::vector<std::string> tail = LogTail(3);
   EXPECT_EQ(tail[0], "\tSaved Screenshot 0");
   EXPECT_EQ(tail[1].rfind("\tScreenshot not saved : ", 0), 0u) << tail[1];

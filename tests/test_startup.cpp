@@ -2,6 +2,7 @@
 // loading wait and the run-once guard.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "framework/keptfiles.h"
 #include "framework/debuglog.h"
 #include "framework/feed.h"
+#include "framework/frame.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/state.h"
@@ -172,6 +174,33 @@ TEST_F(StartupTest, EarlierLogIsReplaced) {
   StartupGameName();
   StartupLog();
   EXPECT_EQ(Log(), kBanner);
+}
+
+// Links planted in the run folder where the game writes its log and its
+// set-up marker lead to files of someone else's, outside: a whole start-up
+// leaves those files as they were and writes a log of its own.
+TEST_F(StartupTest, APlantedLinkIsNeverWrittenThrough) {
+  ScopedTempDir outside;  // made current; the run folder is entered again
+  WriteAll("diary.txt", "my diary\n");
+  WriteAll("letter.txt", "my letter\n");
+  PlatChangeDir(tmp_.path());
+  std::filesystem::create_symlink(outside.path() + "diary.txt", "Files/Debug.txt");
+  std::filesystem::create_symlink(outside.path() + "letter.txt", "Files/003/crash.dat");
+  // While the display set-up runs (its engine test's frames), the marker is
+  // a file of the game's own in the link's place.
+  static bool markerReplaced;
+  markerReplaced = false;
+  FrameObserver = [] {
+    markerReplaced = markerReplaced || (PlatFileType("crash.dat") == 1 && !std::filesystem::is_symlink("crash.dat"));
+  };
+  ASSERT_TRUE(RunStartup());
+  FrameObserver = nullptr;
+  EXPECT_EQ(ReadAll(outside.path() + "diary.txt"), "my diary\n");
+  EXPECT_EQ(ReadAll(outside.path() + "letter.txt"), "my letter\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(tmp_.path() + "Files/Debug.txt"));
+  EXPECT_EQ(Log().substr(0, kBanner.size()), kBanner);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp_.path() + "Files/003/crash.dat")));
+  EXPECT_TRUE(markerReplaced);
 }
 
 TEST_F(StartupTest, LogBesideTheProgramWithoutFilesFolder) {

@@ -2,7 +2,7 @@
 # F11 in the running program under Xvfb writes an opaque PNG into Files/,
 # named "Pelmora  (Screenshot_<date>_<time>).png", whose pixels are the
 # frame on screen (compared with a capture of the window) and whose size is
-# the window's.
+# the window's. Three presses within one second leave three files.
 # Usage: bash e2e_screenshot.sh <run-folder>
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -71,4 +71,29 @@ DIFFER="$(pixels "$WORK/static.png" "$WORK/differs.png" -compose multiply -compo
 [[ "$STATIC" =~ ^[0-9]+$ && "$DIFFER" =~ ^[0-9]+$ ]] || fail "cannot compare the picture with the window"
 [ $((STATIC * 2)) -gt "$TOTAL" ] || fail "the window changed too much between captures ($STATIC of $TOTAL pixels kept)"
 [ $((DIFFER * 100)) -lt "$STATIC" ] || fail "$DIFFER of $STATIC unchanged window pixels differ in the picture"
-echo "e2e_screenshot: ok ($NAME, $SIZE, $DIFFER of $STATIC steady pixels differ)"
+
+# Three F11 presses within one second leave three more files: a shot never
+# replaces another, a later one in the same second takes a number.
+rm -f "$LOG"
+launch
+wait_log "Finished Loading" 900 0.1 "the program ended during start-up"
+find_window 50 0.1
+wait_title 50
+focus
+for _ in 1 2 3; do tap F11 0.08 0.15; done
+for _ in $(seq 1 100); do
+  [ "$(grep -ac "Saved Screenshot " "$LOG")" -ge 3 ] && break
+  sleep 0.1
+done
+[ "$(tr -d '\r' <"$LOG" | grep -cx $'\tSaved Screenshot 1')" -eq 3 ] || fail "three presses did not save three times: $(grep -a Screenshot "$LOG")"
+kill -9 "$PID" 2>/dev/null
+wait "$PID" 2>/dev/null
+PID=""
+SHOTS=("$WORK/Files/"*"(Screenshot_"*")".png)
+[ "${#SHOTS[@]}" -eq 4 ] || fail "expected four screenshots in Files/, found: $(ls "$WORK/Files")"
+for s in "${SHOTS[@]}"; do
+  [[ "$(basename "$s")" =~ ^Pelmora\ \ \(Screenshot_[0-3][0-9]\ [A-Z][a-z]{2}\ [0-9]{4}_[0-9]{6}(_[23])?\)\.png$ ]] ||
+    fail "name not in the expected form: '$(basename "$s")'"
+  identify "$s" >/dev/null 2>&1 || fail "not a picture: $(basename "$s")"
+done
+echo "e2e_screenshot: ok ($NAME, $SIZE, $DIFFER of $STATIC steady pixels differ; three presses, three files)"

@@ -283,25 +283,93 @@ def upper(t, k):
     return defs, body
 
 
+def mix(a, b, t):
+    """The colour t of the way from hex colour a to hex colour b."""
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02x%02x%02x" % tuple(round(x + (y - x) * t) for x, y in zip(ca, cb))
+
+
+# The strata of the lower picture, in its rows. The play field's lower band
+# (drawn over this picture from row 97 or 112 down, by the window's shape)
+# dims it to about half, and the status lines are drawn over that at half
+# alpha: the white level line over rows 111 to 127 (16:9 and 16:10 windows)
+# or 138 to 155 (4:3), the black lines from row 162 down. So a dark stratum
+# lies behind the level line and a near-white one behind the black lines,
+# where even pure white leaves them just under 3:1. On 16:9 and 16:10
+# windows the black lives line falls on rows 137 to 152, the rows of the
+# 4:3 level line: there a stratum of middling brightness (MID_LUMINANCE)
+# keeps the white line at 3:1 on 4:3 windows and leaves the black one about
+# 2:1 on wide ones, where no colour gives both lines 3:1.
+DEEP_TOP, MID_TOP, CHALK_TOP = 94, 134, 158
+MID_LUMINANCE = 0.18
+DEEP_INK = "#1a1420"
+
+
+def luminance(c):
+    """The relative luminance of hex colour c."""
+    def lin(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (lin(int(c[i:i + 2], 16)) for i in (1, 3, 5))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def at_luminance(c, target):
+    """Colour c mixed toward black or white until its luminance is target."""
+    end = "#ffffff" if luminance(c) < target else "#000000"
+    lo, hi = 0.0, 1.0
+    for _ in range(30):
+        t = (lo + hi) / 2
+        if (luminance(mix(c, end, t)) < target) == (end == "#ffffff"):
+            lo = t
+        else:
+            hi = t
+    return mix(c, end, (lo + hi) / 2)
+
+
 def lower(t, k):
     rnd = random.Random(2000 + k)
     top, lip, soil1, soil2, speck = t["ground"]
     p = "b%d" % k
-    # the soil pales with depth and is all pale from halfway down, under the
-    # dark status lines, so they read in every world (the play field's lower
-    # band darkens it further); the light world name sits higher, over the
-    # darker soil
-    defs = lin_grad(p + "soil", [(0, soil1), (0.25, soil1), (0.5, soil2), (1, soil2)], 0, 0, 0, 1)
-    body = [rect(0, 0, W, H, fill="url(#%ssoil)" % p)]
-    for j, y in enumerate((60, 112, 170, 224)):
-        pts = wave(300 + k * 7 + j, y, [(2, 5), (5, 3)])
+    deep = mix(soil1, DEEP_INK, 0.78)
+    middle = at_luminance(soil1, MID_LUMINANCE)
+    chalk = mix(soil2, "#ffffff", 0.92)
+    defs = lin_grad(p + "soil", [(0, soil1), (1, soil2)], 0, 0, 0, 1)
+    body = [rect(0, 0, W, DEEP_TOP + 8, fill="url(#%ssoil)" % p)]
+    for j, y in enumerate((44, 72)):
+        pts = wave(300 + k * 7 + j, y, [(2, 4), (5, 2)])
         d = "M" + " L".join("%s %s" % (f(x), f(yy)) for x, yy in pts)
         body.append(path(d, fill="none", stroke=soil1, stroke_width=3, opacity=0.35))
-    # buried pebbles and bits
-    for i in range(38):
-        x, y = rnd.uniform(0, W), rnd.uniform(30, 240)
-        r = rnd.uniform(2, 6)
+    # buried pebbles and bits in the soil
+    for i in range(16):
+        x, y = rnd.uniform(0, W), rnd.uniform(30, DEEP_TOP - 8)
+        r = rnd.uniform(2, 5)
         body.append(tiled(x, ellipse(0, y, r * 1.4, r, fill=speck, opacity=0.55) + ellipse(-r * 0.3, y - r * 0.35, r * 0.6, r * 0.3, fill="#ffffff", opacity=0.25)))
+    # the dark stratum: a wavy upper edge with a dark rim, faint seams and a
+    # few dim stones, so it stays dark behind the light level line
+    edge = wave(500 + k, DEEP_TOP, [(3, 3), (7, 1.5)])
+    d = "M0 %s " % f(CHALK_TOP) + " ".join("L%s %s" % (f(x), f(y)) for x, y in edge) + " L%s %s Z" % (f(W), f(CHALK_TOP))
+    body.append(path(d, fill=deep, stroke=mix(deep, DEEP_INK, 0.6), stroke_width=2))
+    for j, y in enumerate((108, 124)):
+        pts = wave(600 + k * 7 + j, y, [(2, 3), (5, 1.5)])
+        d = "M" + " L".join("%s %s" % (f(x), f(yy)) for x, yy in pts)
+        body.append(path(d, fill="none", stroke=mix(deep, soil1, 0.25), stroke_width=2, opacity=0.5))
+    for i in range(12):
+        x, y = rnd.uniform(0, W), rnd.uniform(DEEP_TOP + 10, MID_TOP - 6)
+        r = rnd.uniform(2, 4)
+        body.append(tiled(x, ellipse(0, y, r * 1.5, r, fill=mix(deep, soil1, 0.3))))
+    # the middle stratum, even in tone, with a dark seam along its top
+    body.append(rect(0, MID_TOP, W, CHALK_TOP - MID_TOP, fill=middle))
+    body.append(rect(0, MID_TOP, W, 1.5, fill=mix(deep, DEEP_INK, 0.6)))
+    # the pale stratum below, behind the dark status lines: a lit seam along
+    # its top and barely-there streaks
+    body.append(rect(0, CHALK_TOP, W, H - CHALK_TOP, fill=chalk))
+    body.append(rect(0, CHALK_TOP, W, 1.5, fill="#ffffff", opacity=0.6))
+    for j, y in enumerate((184, 214, 240)):
+        pts = wave(700 + k * 7 + j, y, [(2, 2), (5, 1)])
+        d = "M" + " L".join("%s %s" % (f(x), f(yy)) for x, yy in pts)
+        body.append(path(d, fill="none", stroke=mix(chalk, soil2, 0.35), stroke_width=1.5, opacity=0.5))
     # the walking surface: a lit lip along the top and a wavy edge into the soil
     edge = wave(400 + k, 18, [(4, 3), (9, 1.5)])
     d = "M0 0 L%s 0 " % W + " ".join("L%s %s" % (f(x), f(y)) for x, y in reversed(edge)) + " Z"
