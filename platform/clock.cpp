@@ -79,3 +79,4 @@ int64_t PlatFakeSleptMs() { return fakeSlept; }
 int64_t PlatFakeSleeps() { return fakeSleeps; }
 void PlatFakeClockTick(int32_t ms) { fakeTick = static_cast<uint32_t>(ms); }
 int64_t PlatFakeReadings() { return fakeReadings; }
+int64_t PlatFakeClockPeek() { return fakeNow; }

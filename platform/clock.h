@@ -23,3 +23,6 @@ int64_t PlatFakeSleeps();
 // whenever it is set), and the readings taken since it was set.
 void PlatFakeClockTick(int32_t ms);
 int64_t PlatFakeReadings();
+// The fake clock's time in ms (unwrapped: 0 to 2^32 - 1), read without
+// counting as a reading or moving it on.
+int64_t PlatFakeClockPeek();

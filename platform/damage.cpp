@@ -13,14 +13,18 @@
 // once and still kept for the next comparison. A frame that does not start
 // with a clear is drawn as it comes, and the one after it whole.
 //
-// Clipping a draw does not change the pixels it gives inside the clip, so a
-// frame shows exactly what drawing it whole would.
+// Draws are told apart by their texture's identity (VidTextureId), never by
+// its address alone, so a texture let go, or made again with other pixels,
+// or another made where one was, is always a change. Clipping a draw does
+// not change the pixels it gives inside the clip with the accelerated
+// renderer; with SDL's software renderer (tests) an area grows around the
+// draws that clipping would change. So a frame shows exactly what drawing it
+// whole would.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/video.h"
 #include "platform/video_internal.h"
@@ -71,16 +75,12 @@ SDL_Rect clipRect{};
 int64_t redrawing = 0;  // pixels drawn again in this frame
 int64_t redrawn = 0;    // and in the last one shown
 
-std::unordered_map<SDL_Texture*, uint64_t> stamps;
-uint64_t nextStamp = 1;
-
-uint64_t StampOf(SDL_Texture* t) {
-  auto it = stamps.find(t);
-  return it == stamps.end() ? 0 : it->second;
-}
-
+// Two draws give the same pixels when they are alike in every field and use
+// one texture with the same pixels: the same identity. A texture's address
+// says nothing, as another texture may have it now; a texture without an
+// identity is never taken for the same.
 bool Same(const VidOp& a, const VidOp& b) {
-  if (a.kind != b.kind || a.tex != b.tex || a.stamp != b.stamp || a.filled != b.filled ||
+  if (a.kind != b.kind || a.tex != b.tex || a.texId != b.texId || (a.tex && !a.texId) || a.filled != b.filled ||
       a.mode != b.mode || a.clipped != b.clipped || a.verts.size() != b.verts.size() || a.idx != b.idx)
     return false;
   if (a.clipped && !SDL_RectEquals(&a.clip, &b.clip)) return false;
@@ -203,8 +203,7 @@ uint64_t HashOf(const VidOp& op) {
   const int head[] = {op.kind, op.filled, op.mode, op.clipped, op.clip.x, op.clip.y, op.clip.w, op.clip.h,
                       op.rect.x, op.rect.y, op.rect.w, op.rect.h};
   mix(head, sizeof(head));
-  mix(&op.tex, sizeof(op.tex));
-  mix(&op.stamp, sizeof(op.stamp));
+  mix(&op.texId, sizeof(op.texId));
   if (!op.verts.empty()) mix(op.verts.data(), op.verts.size() * sizeof(SDL_Vertex));
   if (!op.idx.empty()) mix(op.idx.data(), op.idx.size() * sizeof(int));
   return h;
@@ -258,6 +257,35 @@ void FindDamage(Damage& damage) {
     if (!matchedNow[j]) damage.Add(now[head + j].box);
 }
 
+// Whether a draw clipped gives, inside the clip, the pixels it gives drawn
+// whole. The accelerated renderer's scissor keeps them all; SDL's software
+// renderer only keeps those of copies and of fills of upright rectangles
+// (it scales a clipped picture, and places a clipped line or turned shape,
+// a little otherwise).
+bool ClipKeepsPixels(const VidOp& op) {
+  static std::vector<SDL_FRect> rects;
+  return op.kind == VidOp::Copy ||
+         (op.kind == VidOp::Triangles && op.filled && (op.mode == PLAT_BLEND_SOLID || op.mode == PLAT_BLEND_ALPHA) &&
+          VidFillRects(op.verts, rects));
+}
+
+// With the software renderer, grows each area until every draw whose pixels
+// a clip would change lies wholly inside it or wholly outside.
+void GrowAroundUnclippable(std::vector<SDL_Rect>& areas) {
+  if (!VidSoftware()) return;
+  for (SDL_Rect& area : areas) {
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (const VidOp& op : now) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&op.box, &area, &in) || SDL_RectEquals(&in, &op.box) || ClipKeepsPixels(op)) continue;
+        SDL_UnionRect(&area, &op.box, &area);
+        grown = true;
+      }
+    }
+  }
+}
+
 // Draws the kept frame where it differs from the last one shown.
 void DrawChanges() {
   Damage damage(screenW, screenH);
@@ -268,7 +296,11 @@ void DrawChanges() {
   }
   SDL_Renderer* r = VidRenderer();
   static Batch batch;  // its buffers are kept from frame to frame
-  for (const SDL_Rect& area : damage.Rects(screenW, screenH)) {
+  std::vector<SDL_Rect> areas = damage.Rects(screenW, screenH);
+  // Areas that then overlap are each drawn whole, cleared first: drawing
+  // one again gives the same pixels.
+  GrowAroundUnclippable(areas);
+  for (const SDL_Rect& area : areas) {
     redrawing += static_cast<int64_t>(area.w) * area.h;
     SDL_RenderSetClipRect(r, &area);
     // Cleared first, unless the first draw there is a picture that covers
@@ -307,7 +339,6 @@ void VidFrameStart(bool canKeep) {
     keptFor = generation;
     lastValid = false;
     last.clear();
-    stamps.clear();
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(VidRenderer(), &w, &h);
@@ -343,7 +374,7 @@ void VidFrameAdd(VidOp::Kind kind, SDL_Texture* tex, bool filled, int mode, cons
     lastValid = false;
     return;
   }
-  op.stamp = StampOf(tex);
+  op.texId = VidTextureId(tex);
   op.clipped = clipOn;
   op.clip = clipOn ? clipRect : SDL_Rect{};
   if (clipOn) SDL_IntersectRect(&box, &clipRect, &op.box);
@@ -388,15 +419,9 @@ void VidSetClip(const SDL_Rect* r) {
   SDL_RenderSetClipRect(VidRenderer(), r);
 }
 
-void VidTextureChanging(SDL_Texture* t) {
-  if (!t) return;
+void VidFrameTextureChanging(SDL_Texture* t) {
   // A kept draw of it must show the pixels it had when it was made.
   if (keepOn && fromClear && !drawn &&
       std::any_of(now.begin(), now.end(), [t](const VidOp& op) { return op.tex == t; }))
     VidFrameDraw();
-  stamps.erase(t);
-}
-
-void VidTextureMade(SDL_Texture* t) {
-  if (t) stamps[t] = nextStamp++;
 }

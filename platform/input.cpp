@@ -9,7 +9,9 @@
 #include <cstring>
 #include <deque>
 #include <utility>
+#include <vector>
 
+#include "platform/clock.h"
 #include "platform/sdlinit.h"
 #include "platform/video.h"
 
@@ -198,6 +200,27 @@ void Handle(const SDL_Event& e) {
   }
 }
 
+// Scripted key changes that wait for the fake clock to reach their time.
+struct Later {
+  int64_t due;
+  int code;
+  bool down;
+};
+std::vector<Later> later;
+
+void TakeLater() {
+  const int64_t now = PlatFakeClockPeek();
+  for (auto it = later.begin(); it != later.end();) {
+    if (it->due > now) {
+      ++it;
+      continue;
+    }
+    const Later l = *it;
+    it = later.erase(it);
+    PlatScriptKey(l.code, l.down);
+  }
+}
+
 void Push(SDL_Event& e) {
   if (!PlatSdlInit(PLAT_SDL_EVENTS)) return;
   e.common.timestamp = SDL_GetTicks();
@@ -217,6 +240,7 @@ void PlatPollEvents() {
     s.lastPump = now;
     s.pumped = true;
   }
+  if (!later.empty()) TakeLater();
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
 }
@@ -298,6 +322,10 @@ void PlatScriptKey(int code, bool down) {
   Push(e);
 }
 
+void PlatScriptKeyLater(int code, bool down, int ms) {
+  later.push_back({PlatFakeClockPeek() + ms, code, down});
+}
+
 void PlatScriptKeyTap(int code) {
   PlatScriptKey(code, true);
   PlatScriptKey(code, false);
@@ -368,6 +396,7 @@ void PlatScriptClose() {
 }
 
 void PlatInputReset() {
+  later.clear();
   PlatPollEvents();
   InputState& s = In();
   std::memset(s.down, 0, sizeof s.down);

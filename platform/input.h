@@ -38,6 +38,9 @@ int PlatMouseY();
 // driven frame by frame.
 void PlatScriptKey(int code, bool down);
 void PlatScriptKeyTap(int code);                 // down then up (one press)
+// The same change of a key, taken in by the first poll once the fake clock
+// has moved on `ms` (a wait that polls the keys then ends at a known time).
+void PlatScriptKeyLater(int code, bool down, int ms);
 void PlatScriptMouseMove(int x, int y);          // virtual-screen units
 void PlatScriptMouseButton(int button, bool down);
 void PlatScriptText(const std::string& latin1);  // typed characters

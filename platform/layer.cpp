@@ -16,6 +16,15 @@
 // drawn again in their order, clipped to the overlap. Elsewhere the held-back
 // draws left the shading's pixels alone, so the picture holds exactly what
 // drawing everything step by step gives.
+//
+// A recording, and the pictures made from it, hold only as long as what they
+// were made from: the key, the renderer (and with it the window), the
+// screen's size, the virtual screen's size and every texture the draws use,
+// with the pixels it had (its identity, see VidTextureId). A picture or font
+// whose texture was let go for want of use or made again, or a texture freed
+// and another made at its address, has the layer recorded again. Textures do
+// not change while a layer's draws are made, and held-back draws are drawn
+// before a texture they or the picture beneath them use changes.
 #include <SDL.h>
 
 #include <algorithm>
@@ -64,10 +73,12 @@ using Table = std::array<uint8_t, 3 * 256>;  // red, green, blue
 
 struct Layer {
   std::vector<int> key;
-  int generation = -1, outW = 0, outH = 0;
+  int generation = -1, outW = 0, outH = 0, virtW = 0, virtH = 0;
   int stamp = 0;       // number of the recording
   bool fresh = false;  // recorded in the frame being drawn
   std::vector<Item> items;
+  // The textures the draws use, each with its identity when recorded.
+  std::vector<std::pair<SDL_Texture*, uint64_t>> textures;
   State end{};
   bool cellsMade = false, useCells = false;
   std::vector<Cell> cells;
@@ -85,12 +96,30 @@ struct Layer {
     pic = picWith = nullptr;
     picOver = picStamp = 0;
   }
+  // Forgets the recording and its pictures: the next PlatBeginLayer records.
+  void Forget() {
+    DropPictures();
+    *this = Layer{};
+  }
+  bool Uses(SDL_Texture* t) const {
+    return std::any_of(textures.begin(), textures.end(), [t](const auto& u) { return u.first == t; });
+  }
+  // Whether the recording still gives what its draws give now: made for the
+  // open renderer at the screen's size and virtual size, and every texture it
+  // uses still there with the pixels it had.
+  bool Current() const {
+    return generation == VidGeneration() && outW == PlatDisplayWidth() && outH == PlatDisplayHeight() &&
+           virtW == PlatVirtualWidth() && virtH == PlatVirtualHeight() &&
+           std::all_of(textures.begin(), textures.end(),
+                       [](const auto& u) { return VidTextureId(u.first) == u.second; });
+  }
 };
 
 std::vector<Layer> layers;
 int recording = 0;  // the layer whose draws are recorded
 int skipping = 0;   // the layer whose draws are passed over
 int stamps = 0;
+bool keepLayers = true;
 
 // Draws held back behind a kept picture.
 struct Held {
@@ -278,6 +307,8 @@ void Compose(int base, int over) {
   Layer& b = layers[base - 1];
   const Layer* o = over ? &layers[over - 1] : nullptr;
   const int stamp = o ? o->stamp : 0;
+  // The pictures went with their renderer; made for another recording of
+  // either layer they were dropped with it.
   if (b.picGeneration != VidGeneration()) b.pic = b.picWith = nullptr;
   const bool with = o && b.picWith && b.picOver == over && b.picStamp == stamp;
   if (with || (!o && b.pic)) {
@@ -370,10 +401,21 @@ bool VidLayerRecord(SDL_Texture* tex, bool filled, int mode, const std::vector<S
   Layer* l = Find(recording);
   if (!l) return false;
   l->items.push_back({tex, filled, mode, verts, idx});
+  if (tex && !l->Uses(tex)) l->textures.emplace_back(tex, VidTextureId(tex));
   return true;
 }
 
 bool VidLayerSkipping() { return skipping != 0; }
+
+bool VidLayerOpen() { return recording != 0 || skipping != 0; }
+
+void VidLayerTextureChanging(SDL_Texture* t) {
+  if (!holdingFor) return;
+  const bool used = layers[holdingFor - 1].Uses(t) ||
+                    std::any_of(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(heldCount),
+                                [t](const Held& d) { return d.tex == t; });
+  if (used) VidLayerFlush();
+}
 
 bool VidLayerHold(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
                   const std::vector<int>& idx) {
@@ -418,19 +460,20 @@ bool PlatBeginLayer(int& layer, const std::vector<int>& key) {
   }
   Layer& l = layers[layer - 1];
   recording = skipping = 0;
-  if (l.generation == VidGeneration() && l.key == key && l.outW == PlatDisplayWidth() &&
-      l.outH == PlatDisplayHeight()) {
+  if (!keepLayers) return true;  // drawn as it comes
+  if (l.key == key && l.Current()) {
     l.fresh = false;
     skipping = layer;
     return false;
   }
   if (holdingFor == layer) VidLayerFlush();
-  l.DropPictures();
-  l = Layer{};
+  l.Forget();
   l.key = key;
   l.generation = VidGeneration();
   l.outW = PlatDisplayWidth();
   l.outH = PlatDisplayHeight();
+  l.virtW = PlatVirtualWidth();
+  l.virtH = PlatVirtualHeight();
   l.stamp = ++stamps;
   l.fresh = true;
   recording = layer;
@@ -442,10 +485,22 @@ void PlatEndLayer() {
   recording = skipping = 0;
 }
 
+void PlatKeepLayers(bool on) {
+  VidLayerFlush();
+  for (Layer& l : layers) l.Forget();
+  keepLayers = on;
+}
+
 void PlatDrawLayer(int layer) {
   Layer* l = Find(layer);
-  if (!l || !VidRenderer() || l->generation != VidGeneration()) return;
+  if (!l || !VidRenderer() || !keepLayers) return;
   if (holdingFor == layer) VidLayerFlush();
+  if (!l->Current()) {
+    // Made from what is gone (drawn without PlatBeginLayer just before):
+    // nothing of it can be shown, and the next PlatBeginLayer records it.
+    l->Forget();
+    return;
+  }
   if (holdingFor) {
     // Drawn over what was held back: kept with the picture beneath.
     Release(layer);

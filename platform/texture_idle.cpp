@@ -4,6 +4,9 @@
 
 #include <chrono>
 
+#include "platform/clock.h"
+#include "platform/video_internal.h"
+
 namespace {
 constexpr int kCallsPerReading = 64;
 // A texture goes after this long without a draw: longer than most games
@@ -13,23 +16,30 @@ constexpr int64_t kIdleSeconds = 30;
 
 int64_t shift = 0;
 int64_t released = 0;
+bool keepAll = false;
 }  // namespace
 
 int64_t VidIdleClock::Read() {
-  now_ = std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-             .count() +
-         shift;
+  const int64_t seconds = PlatFakeClock() ? PlatFakeClockPeek() / 1000
+                                          : std::chrono::duration_cast<std::chrono::seconds>(
+                                                std::chrono::steady_clock::now().time_since_epoch())
+                                                .count();
+  now_ = seconds + shift;
   return now_;
 }
 
 bool VidIdleClock::Tick() {
-  if (calls_++ % kCallsPerReading != 0) return false;
-  const int64_t before = now_;
-  return Read() != before;
+  if (calls_++ % kCallsPerReading == 0) {
+    const int64_t before = now_;
+    if (Read() != before) due_ = true;
+  }
+  // A layer being recorded or passed over holds the textures it uses.
+  if (!due_ || VidLayerOpen()) return false;
+  due_ = false;
+  return true;
 }
 
-bool VidIdleClock::Idle(int64_t drawn) const { return now_ - drawn >= kIdleSeconds; }
+bool VidIdleClock::Idle(int64_t drawn) const { return !keepAll && now_ - drawn >= kIdleSeconds; }
 
 // The textures' memory came from the heap, where freed pages lying between
 // blocks still in use stay with the process until trimmed.
@@ -41,3 +51,4 @@ void VidTexturesReleased(int textures) {
 
 void VidIdleShift(int64_t seconds) { shift += seconds; }
 int64_t VidIdleReleased() { return released; }
+void VidIdleKeepAll(bool on) { keepAll = on; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -36,6 +37,10 @@ bool screenClean = false;  // nothing drawn since the last clear to black
 std::string appTitle;
 DrawState st;
 int64_t bytesHeld = 0;
+// The identity of every texture of the open renderer.
+std::unordered_map<SDL_Texture*, uint64_t> textureIds;
+uint64_t lastTextureId = 0;
+PlatFrameWatcher frameWatcher = nullptr;
 bool drawUnseen = false;   // draws at alpha 0 still reach the renderer
 int headlessDrawCost = 0;  // fake-clock microseconds per draw (headless)
 int64_t drawCostOwed = 0;  // of it, what is not yet a whole millisecond
@@ -179,6 +184,7 @@ void PlatCloseDisplay() {
   // textures on the next display.
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
+  textureIds.clear();  // every texture went with the renderer
   renderer = nullptr;
   window = nullptr;
   outW = outH = 0;
@@ -231,6 +237,10 @@ void PlatFlip(int sync) {
   if (!renderer) return;
   VidLayerFlush();
   VidFrameDraw();
+  if (frameWatcher) {
+    std::vector<uint32_t> argb(static_cast<size_t>(outW) * outH);
+    if (VidReadPixels(0, 0, outW, outH, argb.data())) frameWatcher(argb.data(), outW, outH);
+  }
   // A flip that waits for the display's refresh is the driver's own swap,
   // after which the back buffer holds nothing known.
   const bool copy = sync == 0 && VidCopyPresentFound();
@@ -245,6 +255,8 @@ void PlatFlip(int sync) {
   VidFrameShown(kept);
   VidFrameStart(VidCopyPresentFound());
 }
+
+void PlatWatchFrames(PlatFrameWatcher watcher) { frameWatcher = watcher; }
 
 void PlatFinishDrawing() {
   if (!renderer) return;
@@ -312,6 +324,22 @@ float PlatGetRotation() { return st.rotation; }
 
 SDL_Renderer* VidRenderer() { return renderer; }
 
+uint64_t VidTextureId(SDL_Texture* t) {
+  const auto it = t ? textureIds.find(t) : textureIds.end();
+  return it == textureIds.end() ? 0 : it->second;
+}
+
+void VidTextureChanging(SDL_Texture* t) {
+  if (!t) return;
+  VidLayerTextureChanging(t);
+  VidFrameTextureChanging(t);
+  textureIds.erase(t);
+}
+
+void VidTextureMade(SDL_Texture* t) {
+  if (t) textureIds[t] = ++lastTextureId;
+}
+
 bool VidTextureReady(const VidTexture& t) {
   return renderer && t.tex && t.generation == generation && !t.dirty;
 }
@@ -332,7 +360,6 @@ SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int 
     t.dirty = true;
   }
   if (t.dirty) {
-    VidLayerFlush();  // a held-back draw may show the old pixels
     VidTextureChanging(t.tex);
     SDL_UpdateTexture(t.tex, nullptr, rgba.data(), w * 4);
     VidTextureMade(t.tex);
@@ -342,7 +369,6 @@ SDL_Texture* VidTextureFor(VidTexture& t, const std::vector<uint8_t>& rgba, int 
 }
 
 void VidReleaseTexture(VidTexture& t) {
-  if (t.tex) VidLayerFlush();
   if (t.tex && renderer && t.generation == generation) {
     VidTextureChanging(t.tex);
     SDL_DestroyTexture(t.tex);

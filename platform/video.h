@@ -68,6 +68,11 @@ enum PlatKeep { PLAT_KEEP_NEVER, PLAT_KEEP_AUTO, PLAT_KEEP_ALWAYS };
 void PlatKeepFrames(int mode);
 // The window pixels drawn again in the last frame shown.
 int64_t PlatRedrawnPixels();
+// For tests: called in every PlatFlip with the finished frame's window
+// pixels (ARGB, alpha in the top byte, rows top down) just before it is
+// shown; null stops it.
+using PlatFrameWatcher = void (*)(const uint32_t* argb, int w, int h);
+void PlatWatchFrames(PlatFrameWatcher watcher);
 
 // ---- System pointer ----------------------------------------------------
 void PlatShowPointer();
@@ -134,6 +139,11 @@ void PlatEndLayer();
 // kept together with the first in one picture, and only where they overlap
 // is it drawn again.
 void PlatDrawLayer(int layer);
+// With layers kept (the default) they work as above. Off, a layer keeps
+// nothing: PlatBeginLayer always returns true, the draws go to the screen as
+// they come and PlatDrawLayer draws nothing (for tests and benchmarks that
+// compare with plain drawing).
+void PlatKeepLayers(bool on);
 
 // ---- Images ------------------------------------------------------------
 enum PlatImageFlags {

@@ -90,10 +90,16 @@ bool VidLayerHold(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL
                   const std::vector<int>& idx);
 bool VidLayerHoldLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode);
 // Draws whatever is held back: called before anything that reads the
-// screen, presents it, or changes or frees a texture a held draw may use.
+// screen or presents it.
 void VidLayerFlush();
 // Forgets what is held back (the screen is being cleared).
 void VidLayerDrop();
+// A texture's pixels are about to change or the texture to go: what is held
+// back is drawn first when it or the picture beneath it uses the texture.
+void VidLayerTextureChanging(SDL_Texture* t);
+// True between PlatBeginLayer and PlatEndLayer: a layer's draws are being
+// recorded or passed over, so the textures they use must not change.
+bool VidLayerOpen();
 
 // One draw as it reaches the renderer: triangles, a line (its two ends the
 // first two corners) or a copy of a window-sized picture's box to the same
@@ -107,9 +113,9 @@ struct VidOp {
   std::vector<int> idx;
   SDL_Rect rect{};  // a copy's box
   SDL_Rect box{};   // the window pixels it may touch
-  // Filled in when kept (platform/damage.cpp): the texture's pixels' stamp
-  // and the clip rectangle in force, and a hash of it all.
-  uint64_t stamp = 0;
+  // Filled in when kept (platform/damage.cpp): the texture's identity
+  // (VidTextureId) and the clip rectangle in force, and a hash of it all.
+  uint64_t texId = 0;
   bool clipped = false;
   SDL_Rect clip{};
   uint64_t hash = 0;
@@ -135,8 +141,21 @@ void VidFrameDraw();
 void VidFrameShown(bool kept);
 // The clip rectangle (null: none) for the draws that follow.
 void VidSetClip(const SDL_Rect* r);
-// A texture's pixels are about to change or the texture to go; after a
-// texture is made or its pixels changed.
+// A texture's pixels are about to change or the texture to go: a kept draw
+// of it is put on the screen first.
+void VidFrameTextureChanging(SDL_Texture* t);
+
+// Texture identities (platform/video.cpp). An SDL texture's address, like an
+// image or font handle, may be given again to another texture once it is
+// gone, and a texture's pixels may change in place: what was drawn from a
+// texture (a layer's draws, a kept picture made from them, a held or kept
+// draw) therefore remembers its identity, a number never given twice. A
+// texture gets a new one when it is made and whenever its pixels change,
+// and has none (0) once it is gone.
+uint64_t VidTextureId(SDL_Texture* t);
+// Called just before a texture's pixels change or it goes (the draws held or
+// kept that use it are put on the screen first, with the pixels they were
+// made with), and after a texture is made or its pixels changed.
 void VidTextureChanging(SDL_Texture* t);
 void VidTextureMade(SDL_Texture* t);
 
