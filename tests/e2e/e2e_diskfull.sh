@@ -10,10 +10,8 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
-TOOL="$RUN/tests/test_scorefile"
-[ -x "$TOOL" ] || fail "no $TOOL"
 copy_run Debug.txt Setup.ini 003/nuscores.dat 003/divuza.dat
-GAME="$WORK/Files/003"
+score_tool
 # Small packs, so the working copy made at the game's start fits the limit.
 PACK='if (grp==1) {\r\n    case 1: strcpy(LevDat,""); break;\r\n}\r\n'
 printf "$PACK" >"$WORK/Levels/Pelmora.txt"
@@ -22,18 +20,13 @@ PELMORA_SCOREFILE_WRITE="$GAME" "$TOOL" --gtest_filter=ScoreFileTool.WriteThirty
   fail "cannot write the fixture"
 LIMIT_KB=6
 [ "$(stat -c %s "$GAME/nuscores.dat")" -gt $((LIMIT_KB * 1024)) ] || fail "the fixture is not past the limit"
-list_records() { PELMORA_SCOREFILE_LIST="$GAME" "$TOOL" --gtest_filter=ScoreFileTool.ListRecords | grep '^record: '; }
 BEFORE="$(list_records)"
-key() { tap "$1" 0.25 0.25; }
 
 # The program under the limit; the driver's shader cache stays off, so the
 # limit meets only the game's own files.
 (ulimit -f "$LIMIT_KB" && cd / && exec env MESA_SHADER_CACHE_DISABLE=true "$WORK/pelmora") >"$OUT" 2>&1 &
 PID=$!
-wait_log "Finished Loading" 900 0.1 "the program ended during start-up"
-find_window 50 0.1
-sleep 4  # the loading wait, then the title slides in
-timeout 5 xdotool windowfocus --sync "$WIN" 2>/dev/null
+wait_loaded
 timeout 5 xdotool mousemove --window "$WIN" 799 100 2>/dev/null
 
 # The feed's highlight: yellow at alpha 0.7 over the backdrop, from the
@@ -44,15 +37,7 @@ grab || fail "no grab"
 QUIET="$(count "$SHOT" 0 578 90 20 "$FEED")"
 
 # A game quit at once from the pause screen; the name entry takes "Dolly".
-key Return
-sleep 2
-key Escape
-sleep 1
-key Down
-key Escape
-sleep 3  # "Game Over"
-for _ in $(seq 1 16); do timeout 5 xdotool key BackSpace; sleep 0.12; done
-timeout 5 xdotool type --delay 120 "Dolly"
+game_to_name "Dolly"
 timeout 5 xdotool keydown Return
 sleep 0.1
 timeout 5 xdotool keyup Return
@@ -62,13 +47,7 @@ grep -a "Score file could not be written: " "$LOG" | grep -q "File too large" ||
   fail "the log does not say why the save failed: $(grep -a "Score file" "$LOG")"
 [ "$(list_records)" = "$BEFORE" ] || fail "the score file changed"
 
-key Escape
-wait_log "Closing Up" 100 0.05 || fail "Escape did not leave the title screen"
-for _ in $(seq 1 20); do
-  alive || break
-  key space
-done
-wait_end 1 0 "the program did not end"
+close_game
 [ "$(list_records)" = "$BEFORE" ] || fail "the score file changed at the exit"
 [ "$(grep -ac "Score file could not be written" "$LOG")" -eq 1 ] || fail "the failure is not logged once"
 echo "e2e_diskfull: ok"

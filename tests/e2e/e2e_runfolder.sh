@@ -16,10 +16,8 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
-TOOL="$RUN/tests/test_scorefile"
-[ -x "$TOOL" ] || fail "no $TOOL"
 copy_run Debug.txt Setup.ini 003/nuscores.dat 003/divuza.dat
-GAME="$WORK/Files/003"
+score_tool
 mkdir -p "$WORK/Levels"
 [ -f "$WORK/Levels/Pelmora.txt" ] ||
   printf 'if (grp==1) {\r\n    case 1: strcpy(LevDat,""); break;\r\n}\r\n' >"$WORK/Levels/Pelmora.txt"
@@ -31,8 +29,6 @@ ln -s "$OUTSIDE/diary.txt" "$WORK/Files/Debug.txt"
 ln -s "$OUTSIDE/letter.txt" "$GAME/crash.dat"
 
 NOTE="Another copy of the game is already running in this folder; this copy ends without saving anything."
-list_records() { PELMORA_SCOREFILE_LIST="$GAME" "$TOOL" --gtest_filter=ScoreFileTool.ListRecords | grep '^record: '; }
-key() { tap "$1" 0.25 0.25; }
 # Every file below the run folder but the log, with its size and time.
 snapshot() { (cd "$WORK" && find Files Levels -path Files/Debug.txt -prune -o -printf '%p %y %s %T@\n' | sort); }
 outside_unchanged() {
@@ -41,10 +37,7 @@ outside_unchanged() {
 }
 start() {
   launch
-  wait_log "Finished Loading" 900 0.1 "the program ended during start-up"
-  find_window 50 0.1
-  sleep 4  # the loading wait, then the title slides in
-  timeout 5 xdotool windowfocus --sync "$WIN" 2>/dev/null
+  wait_loaded
 }
 
 start
@@ -69,24 +62,10 @@ $(tail -n 3 "$LOG")"
 
 # The first copy plays on: a game quit at once from the pause screen, and
 # the name entry takes "Dolly".
-key Return
-sleep 2
-key Escape
-sleep 1
-key Down
-key Escape
-sleep 3  # "Game Over"
-for _ in $(seq 1 16); do timeout 5 xdotool key BackSpace; sleep 0.12; done
-timeout 5 xdotool type --delay 120 "Dolly"
+game_to_name "Dolly"
 key Return
 sleep 1
-key Escape
-wait_log "Closing Up" 100 0.05 || fail "Escape did not leave the title screen"
-for _ in $(seq 1 20); do
-  alive || break
-  key space
-done
-wait_end 1 0 "the program did not end"
+close_game
 [ "$(list_records)" = "record: Dolly|0|1|1|1" ] || fail "records after the game: '$(list_records)'"
 [ "$(grep -cF "$NOTE" "$LOG")" -eq 1 ] || fail "the second copy's line is not in the log once"
 grep -q "Closing Up" "$LOG" || fail "the first copy's log ends early"
@@ -101,12 +80,6 @@ wait "$PID" 2>/dev/null
 rm -f "$LOG"
 start
 grep -qF "$NOTE" "$LOG" "$OUT" && fail "a killed copy left its lock behind"
-key Escape
-wait_log "Closing Up" 100 0.05 || fail "Escape did not leave the title screen"
-for _ in $(seq 1 20); do
-  alive || break
-  key space
-done
-wait_end 1 0 "the program did not end"
+close_game
 [ "$(list_records)" = "record: Dolly|0|1|1|1" ] || fail "records after the last run: '$(list_records)'"
 echo "e2e_runfolder: ok"

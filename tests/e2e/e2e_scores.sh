@@ -10,23 +10,18 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
-TOOL="$RUN/tests/test_scorefile"
-[ -x "$TOOL" ] || fail "no $TOOL"
 copy_run Debug.txt Setup.ini 003/nuscores.dat 003/divuza.dat
-GAME="$WORK/Files/003"
+score_tool
 # A game needs the built-in pack; until the run folder has one, a pack of a
 # single empty level stands in.
 mkdir -p "$WORK/Levels"
 [ -f "$WORK/Levels/Pelmora.txt" ] ||
   printf 'if (grp==1) {\r\n    case 1: strcpy(LevDat,""); break;\r\n}\r\n' >"$WORK/Levels/Pelmora.txt"
 
-# The records of the score file, "name|score|world|mode|quit", newest first.
-list_records() { PELMORA_SCOREFILE_LIST="$GAME" "$TOOL" --gtest_filter=ScoreFileTool.ListRecords | grep '^record: '; }
 # A window grab, and the pixels of its region (x y w h) for which the awk
 # condition holds.
 shoot() { sleep 0.4; grab || fail "no grab"; }
 in_shot() { count "$SHOT" "$@"; }
-key() { tap "$1" 0.25 0.25; }
 point() { timeout 5 xdotool mousemove --window "$WIN" "$1" "$2"; }
 
 PELMORA_SCOREFILE_WRITE="$GAME" "$TOOL" --gtest_filter=ScoreFileTool.WriteThirtyGames >/dev/null ||
@@ -38,20 +33,7 @@ BEFORE="$(list_records)"
 start() {
   rm -f "$LOG"
   launch
-  wait_log "Finished Loading" 900 0.1 "the program ended during start-up"
-  find_window 50 0.1
-  sleep 4  # the loading wait, then the panel slides in
-  timeout 5 xdotool windowfocus --sync "$WIN" 2>/dev/null
-}
-
-quit() {
-  key Escape
-  wait_log "Closing Up" 100 0.05
-  for _ in $(seq 1 20); do
-    alive || break
-    key space
-  done
-  wait_end 1 0 "the program did not end"
+  wait_loaded
 }
 
 # The default 800 x 600 window shows the 1280 x 960 virtual screen at 0.625;
@@ -70,21 +52,12 @@ BOX_ROW="$(in_shot 541 146 255 83 'r > 150 && g > 150 && b > 150')"
 point 100 500
 
 # A game, quit at once from the pause screen; the name entry takes "Dolly".
-key Return
-sleep 2
-key Escape
-sleep 1
-key Down
-key Escape
-sleep 3  # "Game Over"
-# One Backspace per frame at most counts: press them a few frames apart.
-for _ in $(seq 1 16); do timeout 5 xdotool key BackSpace; sleep 0.12; done
-timeout 5 xdotool type --delay 120 "Dolly"
+game_to_name "Dolly"
 key Return
 sleep 1
 FIRST="$(list_records | head -n 1)"
 [ "$FIRST" = "record: Dolly|0|1|1|1" ] || fail "newest record right after the game: '$FIRST'"
-quit
+close_game
 
 [ "$(stat -c %a "$GAME/nuscores.dat")" = "600" ] || fail "score file mode $(stat -c %a "$GAME/nuscores.dat")"
 grep -q "Score file" "$LOG" && fail "score file complaints: $(grep "Score file" "$LOG")"
@@ -96,6 +69,6 @@ start
 point 100 500
 shoot
 [ "$(in_shot 543 232 255 265 'r > 230 && g > 230 && b > 230')" -gt 1500 ] || fail "no table rows in the second run"
-quit
+close_game
 [ "$(list_records)" = "$EXPECTED" ] || fail "records changed over the second run"
 echo "e2e_scores: ok"

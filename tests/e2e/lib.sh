@@ -127,6 +127,58 @@ leave_title() {
   wait_end 100 0.05 "a key did not end the closing screen"
 }
 
+# key KEY: a quarter-second tap, then a quarter second's pause.
+key() { tap "$1" 0.25 0.25; }
+
+# wait_loaded: after launch, waits for the set-up's last log line and the
+# window, then for the loading wait and the title's slide; the window has
+# the focus.
+wait_loaded() {
+  wait_log "Finished Loading" 900 0.1 "the program ended during start-up"
+  find_window 50 0.1
+  sleep 4
+  timeout 5 xdotool windowfocus --sync "$WIN" 2>/dev/null
+}
+
+# game_to_name NAME: Return on the title starts a game, which is quit at
+# once from the pause screen (Escape, Down, Escape); after "Game Over" the
+# name entry's last name is cleared (one Backspace a frame at most counts)
+# and NAME typed. Return is the caller's.
+game_to_name() {
+  key Return
+  sleep 2
+  key Escape
+  sleep 1
+  key Down
+  key Escape
+  sleep 3
+  for _ in $(seq 1 16); do timeout 5 xdotool key BackSpace; sleep 0.12; done
+  timeout 5 xdotool type --delay 120 "$1"
+}
+
+# close_game: Escape leaves the title screen, then keys until the closing
+# screen (which first waits for held input to be released) lets the program
+# end with status 0.
+close_game() {
+  key Escape
+  wait_log "Closing Up" 100 0.05 || fail "Escape did not leave the title screen"
+  for _ in $(seq 1 20); do
+    alive || break
+    key space
+  done
+  wait_end 1 0 "the program did not end"
+}
+
+# The score file's records, "name|score|world|mode|quit", newest first, as
+# the score-file test program lists them; score_tool sets TOOL (that
+# program) and GAME (the copy's game folder) for it.
+score_tool() {
+  TOOL="$RUN/tests/test_scorefile"
+  [ -x "$TOOL" ] || fail "no $TOOL"
+  GAME="$WORK/Files/003"
+}
+list_records() { PELMORA_SCOREFILE_LIST="$GAME" "$TOOL" --gtest_filter=ScoreFileTool.ListRecords | grep '^record: '; }
+
 # Window pictures.
 grab() { timeout 10 import -window "$WIN" "$SHOT" 2>/dev/null; }
 # count FILE X Y W H COND: the pixels of a picture's region (window pixels)
