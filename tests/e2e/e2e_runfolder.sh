@@ -18,9 +18,6 @@ e2e_begin "$1"
 
 copy_run Debug.txt Setup.ini 003/nuscores.dat 003/divuza.dat
 score_tool
-mkdir -p "$WORK/Levels"
-[ -f "$WORK/Levels/Pelmora.txt" ] ||
-  printf 'if (grp==1) {\r\n    case 1: strcpy(LevDat,""); break;\r\n}\r\n' >"$WORK/Levels/Pelmora.txt"
 OUTSIDE="$(mktemp -d /tmp/pelmora-outside.XXXXXX)" || fail "no temporary folder"
 trap 'e2e_cleanup; rm -rf "$OUTSIDE"' EXIT
 printf 'my diary\n' >"$OUTSIDE/diary.txt"

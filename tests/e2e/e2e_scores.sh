@@ -12,11 +12,6 @@ e2e_begin "$1"
 
 copy_run Debug.txt Setup.ini 003/nuscores.dat 003/divuza.dat
 score_tool
-# A game needs the built-in pack; until the run folder has one, a pack of a
-# single empty level stands in.
-mkdir -p "$WORK/Levels"
-[ -f "$WORK/Levels/Pelmora.txt" ] ||
-  printf 'if (grp==1) {\r\n    case 1: strcpy(LevDat,""); break;\r\n}\r\n' >"$WORK/Levels/Pelmora.txt"
 
 # A window grab, and the pixels of its region (x y w h) for which the awk
 # condition holds.
