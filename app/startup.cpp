@@ -191,7 +191,8 @@ static void StartupSoundTables() {
 
 void StartupLog() {
   GetUniqueKey();
-  // Without Files/ the log is made beside the program.
+  // Without Files/ there is no log: nothing is written where the game did
+  // not mean to write it.
   PlatChangeDir("Files/");
   DebugOpen("Debug.txt");
   Debug("Tolvern's Ferrowind Engine");

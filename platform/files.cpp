@@ -49,11 +49,56 @@ void PlatInjectFileFault(PlatFileFault f, const std::string& pathPart) {
   faultPath = pathPart;
 }
 
+namespace {
+// The current folder as the game sees it: an absolute path, through any
+// links on the way, ending in "/". Every relative path is read from here by
+// name, as a shell's cd does, so "../" from a linked folder goes back to the
+// folder that holds the link rather than to the parent of its target.
+std::string CurrentFolderFromSystem() {
+  char buf[4096];
+  std::string p = getcwd(buf, sizeof(buf)) ? buf : "";
+  if (!p.empty() && p.back() != '/') p += '/';
+  return p;
+}
+
+std::string& Here() {
+  static std::string here = CurrentFolderFromSystem();
+  return here;
+}
+
+// Takes "." and ".." out of an absolute path by name; ".." above the root
+// stays at the root. A path that names a folder ends in "/".
+std::string Collapse(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  bool folder = true;  // the last part is empty, "." or ".."
+  for (size_t i = 0; i <= path.size(); i++) {
+    if (i < path.size() && path[i] != '/') {
+      part += path[i];
+      continue;
+    }
+    folder = part.empty() || part == "." || part == "..";
+    if (part == ".." && !parts.empty()) parts.pop_back();
+    if (!folder) parts.push_back(part);
+    part.clear();
+  }
+  std::string out;
+  for (const std::string& name : parts) out += "/" + name;
+  if (out.empty() || folder) out += '/';
+  return out;
+}
+}  // namespace
+
 std::string PlatNormalisePath(const std::string& path) {
   std::string p = path;
   for (char& c : p)
     if (c == '\\') c = '/';
-  return p;
+  if (p.empty()) return p;
+  if (p[0] != '/') {
+    if (Here().empty()) return p;  // the folder the program runs in is unknown
+    p = Here() + p;
+  }
+  return Collapse(p);
 }
 
 std::string PlatExeDir() {
@@ -65,21 +110,23 @@ std::string PlatExeDir() {
   return slash == std::string::npos ? "" : p.substr(0, slash + 1);
 }
 
-std::string PlatCurrentDir() {
-  char buf[4096];
-  if (!getcwd(buf, sizeof(buf))) return "";
-  std::string p = buf;
-  if (p.empty() || p.back() != '/') p += '/';
-  return p;
-}
+std::string PlatCurrentDir() { return Here(); }
 
 bool PlatChangeDir(const std::string& path) {
   std::string p = PlatNormalisePath(path);
   if (p.empty()) return true;
+  if (p.back() != '/') p += '/';
+  // The folder aimed at becomes current even when it cannot be entered: a
+  // path read from it then fails as well, so a file meant for it is never
+  // written wherever the program happened to be, and the next move still
+  // goes where it is meant to.
+  const bool known = p[0] == '/';  // relative only while the folder is unknown
   if (chdir(p.c_str()) != 0) {
     NoteError("cannot enter", p);
+    if (known) Here() = p;
     return false;
   }
+  Here() = known ? p : CurrentFolderFromSystem();
   return true;
 }
 

@@ -8,8 +8,15 @@
 
 // Folder of the running executable (with a trailing "/"), "" when unknown.
 std::string PlatExeDir();
+// The current folder as the game sees it (an absolute path ending in "/").
+// Relative paths, "../" included, are read from it by name, so a folder
+// reached through a symbolic link is left the way it was entered, not
+// towards the link's target.
 std::string PlatCurrentDir();
 // Relative or absolute change of the current folder; false when it failed.
+// A folder that cannot be entered still becomes the current one, so what
+// is read or written there afterwards fails too, rather than landing in the
+// folder the program was in before.
 bool PlatChangeDir(const std::string& path);
 // 0 nothing there, 1 a file, 2 a folder.
 int PlatFileType(const std::string& path);
@@ -18,6 +25,8 @@ int PlatFileType(const std::string& path);
 bool PlatPathThere(const std::string& path);
 bool PlatMakeDir(const std::string& path);
 bool PlatDeleteFile(const std::string& path);
+// The absolute path a path names from the current folder, "\" read as "/"
+// and "." and ".." taken out by name.
 std::string PlatNormalisePath(const std::string& path);
 
 // Whole-file reading. Returns false (and leaves `out` empty) when the file

@@ -141,6 +141,6 @@ int SaveIni() {
   const bool there = PlatChangeDir("../");
   const bool ok = there && PlatAtomicWrite(kSetupFile, out);
   SaveReported(kSetupFile, ok, "\tCould not save Setup File: " + PlatLastFileError());
-  if (there) PlatChangeDir(GameFolder());
+  PlatChangeDir(GameFolder());
   return 0;
 }

@@ -200,6 +200,67 @@ TEST(Files, ALinkThatLeadsNowhereIsThereButUnreadable) {
 // (which lets go of it first); a place where no file can be made fails.
 // That a second process is refused, and that a killed one leaves no lock,
 // the end-to-end test of the run folder shows with two real copies.
+// A player short of space moves folders of the run folder to another drive
+// and links them back. Moves between the folders, and paths read from them,
+// go the way the player sees them: "../" from a linked folder leads back to
+// the folder that holds the link, never towards the link's target.
+TEST(Files, LinkedFoldersAreLeftTheWayTheyWereEntered) {
+  ScopedTempDir tmp;
+  const std::string run = tmp.path() + "run/", away = tmp.path() + "away/";
+  for (const char* dir : {"run/Files", "away/deep/er/003", "away/deep/er/Common", "away/other/Levels"})
+    std::filesystem::create_directories(tmp.path() + dir);
+  std::filesystem::create_directory_symlink(away + "deep/er/003", run + "Files/003");
+  std::filesystem::create_directory_symlink(away + "deep/er/Common", run + "Files/Common");
+  std::filesystem::create_directory_symlink(away + "other/Levels", run + "Levels");
+  WriteAll(away + "deep/er/Common/icons.png", "i");
+  WriteAll(away + "other/Levels/pack.txt", "p");
+
+  ASSERT_TRUE(PlatChangeDir(run + "Files/003/"));
+  EXPECT_EQ(PlatCurrentDir(), run + "Files/003/");
+  EXPECT_EQ(PlatFileType("../Common/icons.png"), 1);
+  EXPECT_EQ(PlatFileType("../../Levels/pack.txt"), 1);
+  EXPECT_TRUE(PlatAtomicWrite("../Setup.ini", "s"));
+  EXPECT_TRUE(PlatAtomicWrite("../../Levels/mine.txt", "m"));
+  EXPECT_TRUE(PlatAtomicWrite("scores.dat", "d"));
+  ASSERT_TRUE(PlatChangeDir("../"));
+  EXPECT_EQ(PlatCurrentDir(), run + "Files/");
+  ASSERT_TRUE(PlatChangeDir("Common/"));
+  EXPECT_EQ(PlatFileType("icons.png"), 1);
+  ASSERT_TRUE(PlatChangeDir("..\\003\\"));
+  EXPECT_EQ(PlatCurrentDir(), run + "Files/003/");
+  PlatChangeDir(tmp.path());
+
+  EXPECT_EQ(ReadAll(run + "Files/Setup.ini"), "s");
+  EXPECT_EQ(ReadAll(away + "other/Levels/mine.txt"), "m");
+  EXPECT_EQ(ReadAll(away + "deep/er/003/scores.dat"), "d");
+  // Nothing landed beside the links' targets.
+  for (const char* name : {"deep/Setup.ini", "deep/er/Setup.ini", "Levels", "deep/Levels"})
+    EXPECT_FALSE(std::filesystem::exists(away + name)) << name;
+}
+
+// A folder that cannot be entered (here: gone) still becomes the current
+// one, so nothing is written in the folder the program was in before, and
+// the next move goes where it is meant to once the folder is back.
+TEST(Files, AFolderThatCannotBeEnteredTakesNoWrite) {
+  ScopedTempDir tmp;
+  std::filesystem::create_directories(tmp.path() + "a/b");
+  ASSERT_TRUE(PlatChangeDir("a/b/"));
+  std::filesystem::rename(tmp.path() + "a", tmp.path() + "moved");
+  EXPECT_FALSE(PlatChangeDir("../"));
+  EXPECT_EQ(PlatCurrentDir(), tmp.path() + "a/");
+  EXPECT_NE(PlatLastFileError().find("cannot enter " + tmp.path() + "a/"), std::string::npos);
+  EXPECT_FALSE(PlatAtomicWrite("f.txt", "x"));
+  EXPECT_EQ(PlatOpenWrite("g.txt"), 0);
+  EXPECT_EQ(PlatWriteNewFile("h.txt", "x"), PLAT_NEW_FAILED);
+  EXPECT_EQ(PlatFileType("b"), 0);
+  std::filesystem::rename(tmp.path() + "moved", tmp.path() + "a");
+  EXPECT_TRUE(PlatChangeDir("b/"));
+  EXPECT_EQ(PlatCurrentDir(), tmp.path() + "a/b/");
+  PlatChangeDir(tmp.path());
+  // Only the two folders: no file was written anywhere.
+  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(tmp.path()), {}), 2);
+}
+
 TEST(Files, LockFile) {
   ScopedTempDir tmp;
   EXPECT_EQ(PlatHoldLock("run.lock"), PLAT_LOCK_HELD);

@@ -2,11 +2,13 @@
 // round trip between them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/keptfiles.h"
 #include "framework/debuglog.h"
+#include "framework/feed.h"
 #include "framework/state.h"
 #include "framework/tables.h"
 #include "platform/files.h"
@@ -359,6 +361,31 @@ TEST_F(IniTest, AFailedSaveIsLoggedAndReturnsToTheGameFolder) {
   PlatChangeDir("../");
   EXPECT_EQ(PlatFileType("Setup.ini"), 2);
   EXPECT_NE(Log().find("\tCould not save Setup File: "), std::string::npos);
+}
+
+// Files/ gone from under the game folder (a drive unplugged, a folder moved
+// away): the step up fails, so the settings go nowhere else — not into the
+// folder Files/ was moved to — and the failure is said. Once Files/ is back,
+// the next save lands and the game folder is current again.
+TEST_F(IniTest, AFolderThatCannotBeEnteredTakesNoSave) {
+  const std::string files = tmp_.path();
+  const std::string moved = files.substr(0, files.size() - 1) + "-moved/";
+  ASSERT_TRUE(PlatChangeDir("003/"));
+  std::filesystem::rename(files, moved);
+  comments.clear();
+  SaveIni();
+  std::filesystem::rename(moved, files);
+  EXPECT_EQ(PlatFileType(files + "Setup.ini"), 0);
+  EXPECT_EQ(PlatFileType(moved + "Setup.ini"), 0);
+  EXPECT_EQ(PlatFileType(files + "003/Setup.ini"), 0);
+  ASSERT_EQ(comments.size(), 1u);
+  EXPECT_EQ(comments.front().txt, "Setup.ini could not be saved");
+
+  SaveIni();
+  EXPECT_EQ(PlatCurrentDir(), files + "003/");
+  EXPECT_EQ(ReadAll(files + "Setup.ini").substr(0, 12), "[Graphics]\r\n");
+  PlatChangeDir("../");
+  EXPECT_NE(Log().find("\tCould not save Setup File: cannot enter " + files), std::string::npos);
 }
 
 }  // namespace

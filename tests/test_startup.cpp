@@ -203,14 +203,17 @@ TEST_F(StartupTest, APlantedLinkIsNeverWrittenThrough) {
   EXPECT_TRUE(markerReplaced);
 }
 
-TEST_F(StartupTest, LogBesideTheProgramWithoutFilesFolder) {
+// The log goes into Files/ or nowhere: never into the folder the program
+// happened to be in when Files/ could not be entered.
+TEST_F(StartupTest, NoLogWithoutFilesFolder) {
   PlatChangeDir("Files/003");
   PlatMakeDir("app");
   PlatChangeDir("app");
   StartupGameName();
   StartupLog();
   DebugClose();
-  EXPECT_EQ(ReadAll("Debug.txt"), kBanner);
+  EXPECT_EQ(PlatFileType(tmp_.path() + "Files/003/app/Debug.txt"), 0);
+  EXPECT_EQ(PlatCurrentDir(), tmp_.path() + "Files/003/app/Files/");
 }
 
 TEST_F(StartupTest, GameNameAndTitle) {

@@ -220,12 +220,15 @@ start_title() {
   focus
 }
 
-# The level editor. start_editor starts the program and opens the editor
-# with E on the title screen, seen by its row captions "Object" ... "Angle"
-# (white, at virtual x 10), then moves the pointer to window (600, 300).
+# The level editor. open_editor opens it with E on the title screen, seen by
+# its row captions "Object" ... "Angle" (white, at virtual x 10), then moves
+# the pointer to window (600, 300); start_editor starts the program first.
 EDITOR_WHITE='r > 200 && g > 200 && b > 200'
 start_editor() {
   start_title
+  open_editor
+}
+open_editor() {
   grab
   local before
   before="$(count "$SHOT" 4 455 80 90 "$EDITOR_WHITE")"
