@@ -48,9 +48,9 @@ copy_run() {
 }
 
 # Starts a program (the copied game by default) from another folder, to
-# show that it finds its own; PID is its process. The stop signals are at
-# their defaults, as for a program started from a terminal, whatever this
-# run inherited (a launcher's ignored signals stay ignored in the game).
+# show that it finds its own; PID is its process. The stop signals start
+# at their defaults, as for a program started from a terminal, even where
+# this run was started with them ignored (the game leaves those ignored).
 launch() {
   (cd / && exec env --default-signal=HUP,INT,TERM "${1:-$WORK/pelmora}") >"$OUT" 2>&1 &
   PID=$!
