@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/sdlinit.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 
 namespace {
@@ -63,6 +64,7 @@ void DrawClosingScreen() {
 }
 
 void Finish() {
+  if (PlatStopSignalled()) Debug("A stop signal asked the game to end");
   if (GameMode == 0 && InGame == 1) RunHook(Hooks.SaveEditedPack);
   PlatShowPointer();
   RunHook(Hooks.SaveSettings);
@@ -75,10 +77,11 @@ void Finish() {
   DrawClosingScreen();
 
   // Wait (at most about two seconds) for held input to be let go, then for
-  // a fresh press.
-  for (int poll = 1; poll <= kMostReleasePolls && HeldPoll(); poll++) {
+  // a fresh press; after a stop signal no one may be there to press
+  // anything, so it does not wait.
+  for (int poll = 1; poll <= kMostReleasePolls && !PlatStopSignalled() && HeldPoll(); poll++) {
   }
-  while (!HeldPoll()) {
+  while (!PlatStopSignalled() && !HeldPoll()) {
   }
 
   PlatCloseDisplay();

@@ -1,6 +1,6 @@
 // The one way the program ends: saves what must survive the run, shows the
 // closing screen and waits for the player to let go and then press
-// something.
+// something (not after a stop signal, when no one may be there).
 #pragma once
 
 // The closing screen, drawn and presented once.

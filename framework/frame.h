@@ -1,8 +1,8 @@
 // The end-of-frame service that every screen loop calls once per frame: the
 // global keys (Tab settings panel, F11 screenshot, Escape pause, F12
-// diagnostics, Alt+F4 and window close to the exit), the settings panel,
-// the pointer, the mouse state, the fixed 30-per-second pace, the music
-// tick, the message feed and the buffer flip.
+// diagnostics, Alt+F4, window close and stop signals to the exit), the
+// settings panel, the pointer, the mouse state, the fixed 30-per-second
+// pace, the music tick, the message feed and the buffer flip.
 #pragma once
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/sdlinit.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 
 namespace {
@@ -247,7 +248,7 @@ void PlatPollEvents() {
 
 bool PlatCloseRequested() {
   PlatPollEvents();
-  return std::exchange(In().closeRequested, false);
+  return std::exchange(In().closeRequested, false) || PlatStopSignalled();
 }
 
 int PlatKeyDown(int code) {

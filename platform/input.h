@@ -12,7 +12,8 @@
 // SDL's event queue.
 void PlatPollEvents();
 // True once the window was asked to close (its close button, or Alt+F4 when
-// the window manager turns it into a close request); reading clears it.
+// the window manager turns it into a close request); reading clears it. A
+// stop signal (signals.h) is a close request that stays.
 bool PlatCloseRequested();
 
 // Keyboard. Codes outside 0-255, and codes no key produces, are never down.

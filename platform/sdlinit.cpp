@@ -29,6 +29,8 @@ bool PlatSdlInit(int parts) {
     }
     // Joystick input must keep flowing while the window is in the background.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The game catches the stop signals itself (signals.h); SDL's own
+    // handlers would take SIGINT and SIGTERM only, and only once it runs.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   }
   Uint32 flags = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,8 +17,10 @@
 #include "framework/textentry.h"
 #include "game/game.h"
 #include "game/packs.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 #include "scores/scorefile.h"
 #include "scores/scores.h"
@@ -102,6 +107,51 @@ TEST_F(Finishing, CloseRequestAtTheEndOfAFrameLeadsToTheExit) {
   PlatScriptKey(32, true);  // held: ends the final wait
   EXPECT_EXIT(fps(60, 0, 0), ::testing::ExitedWithCode(0), "");
   ExpectSavedAndLogged();
+}
+
+// A stop signal is a close request that no one may be there to follow with
+// a key: the frame leads to the exit, which saves and logs as after a
+// window close but does not wait (the fake clock sleeps no more once the
+// scores are saved; the closing wait, given no input, would first poll for
+// two seconds).
+int64_t sleptAtScoresSave = 0;
+void ReportClosingWait() {
+  std::fprintf(stderr, "closing waited %lld ms\n", static_cast<long long>(PlatFakeSleptMs() - sleptAtScoresSave));
+}
+
+TEST_F(Finishing, StopSignalLeadsToTheExitWithoutTheClosingWait) {
+  Hooks.SaveScores = [] {
+    Debug("hook: scores saved");
+    sleptAtScoresSave = PlatFakeSleptMs();
+    std::atexit(ReportClosingWait);
+  };
+  EXPECT_EXIT(
+      {
+        PlatCatchStopSignals();
+        std::raise(SIGTERM);
+        fps(60, 0, 0);
+      },
+      ::testing::ExitedWithCode(0), "closing waited 0 ms");
+  ExpectSavedAndLogged();
+}
+
+// A second stop signal while the exit saves ends the program at once, by
+// that signal: nothing after it is saved or logged.
+TEST_F(Finishing, SecondStopSignalWhileSavingEndsAtOnce) {
+  Hooks.SaveSettings = [] {
+    Debug("hook: settings saved");
+    std::raise(SIGTERM);
+  };
+  EXPECT_EXIT(
+      {
+        PlatCatchStopSignals();
+        std::raise(SIGINT);
+        fps(60, 0, 0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  const std::string log = ReadAll(root + "Files/Debug.txt");
+  EXPECT_NE(log.find("hook: settings saved"), std::string::npos);
+  EXPECT_EQ(log.find("hook: scores saved"), std::string::npos);
 }
 
 // Closing the window while the name is typed after a game: the exit adds the

@@ -60,9 +60,7 @@ focus
 tap space
 wait_end 50 0.1 "a key press did not end the closing screen"
 
-TAIL="$(tail -c 42 "$LOG" | od -An -c)"
-WANT="$(printf 'Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n' | od -An -c)"
-[ "$TAIL" = "$WANT" ] || fail "Debug.txt does not end with the exit lines: $(tail -c 80 "$LOG" | od -c)"
+farewell_logged || fail "Debug.txt does not end with the exit lines: $(tail -c 80 "$LOG" | od -c)"
 echo "e2e_exit: $WHEN: ok"
 }
 

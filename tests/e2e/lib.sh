@@ -48,9 +48,11 @@ copy_run() {
 }
 
 # Starts a program (the copied game by default) from another folder, to
-# show that it finds its own; PID is its process.
+# show that it finds its own; PID is its process. The stop signals start
+# at their defaults, as for a program started from a terminal, even where
+# this run was started with them ignored (the game leaves those ignored).
 launch() {
-  (cd / && exec "${1:-$WORK/pelmora}") >"$OUT" 2>&1 &
+  (cd / && exec env --default-signal=HUP,INT,TERM "${1:-$WORK/pelmora}") >"$OUT" 2>&1 &
   PID=$!
 }
 alive() { kill -0 "$PID" 2>/dev/null; }
@@ -114,6 +116,11 @@ wait_end() {
   local status=$?
   PID=""
   [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$OUT")"
+}
+
+# farewell_logged: Debug.txt ends with the exit routine's last lines.
+farewell_logged() {
+  [ "$(tail -c 42 "$LOG" | od -An -c)" = "$(printf 'Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n' | od -An -c)" ]
 }
 
 # Escape leaves the title screen; the closing screen then waits for a key,
