@@ -347,6 +347,33 @@ TEST_P(TextFit, TitleAboutTab) {
   CheckFrame("About tab", lastFrame, {TitlePanelBox()});
 }
 
+// The notices of starts that cannot go ahead (the player's pack a folder, the
+// working copy unwritable, the built-in pack gone), in the feed at the foot
+// of the title screen: each names the file at fault and fits the screen whole.
+TEST_P(TextFit, FailedStartNoticesFitTheScreen) {
+  fs::remove("../../Levels/My Levels.txt");
+  fs::create_directory("../../Levels/My Levels.txt");
+  GameMode = 0;
+  EXPECT_EQ(GameSetup(), -1);
+  GameMode = 1;
+  PlatInjectFileFault(PLAT_FAULT_RENAME, "WIP.txt");
+  EXPECT_EQ(GameSetup(), -1);
+  PlatInjectFileFault(PLAT_FAULT_NONE);
+  fs::remove("../../Levels/Pelmora.txt");
+  EXPECT_EQ(GameSetup(), -1);
+  TitleFrames(0);
+  const Box screen{0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)};
+  int notices = 0;
+  for (const DrawnText& t : Visible(lastFrame)) {
+    if (t.txt.rfind("Cannot start", 0) != 0) continue;
+    notices++;
+    EXPECT_NE(t.txt.find("Levels/"), std::string::npos) << Describe(t) << " names no file";
+    EXPECT_TRUE(Inside(t, screen)) << Describe(t) << " leaves the " << VScrw << " x " << VScrh << " screen";
+  }
+  EXPECT_EQ(notices, 3);
+  comments.clear();
+}
+
 // The settings panel's area, down to its lower edge.
 Box PanelBox() { return {0, 0, static_cast<float>(VScrw), 318}; }
 // The panel's texts keep this far apart, so that none runs into another.
