@@ -1,11 +1,12 @@
 // Every text of every screen fits its box and keeps clear of its neighbours at
 // each window size the game is played in, starting with the default 800 x 600:
 // the title (score tab with a full table and its detail box, a 30-character
-// name whole in that box, About tab), the settings panel (with each row
-// hovered in turn), the pause screen, the name entry with a 24-character
-// name, the closing screen, a frame of play in every world and the level
-// editor over a full level, with the shipped fonts and art. The status lines
-// of play, as drawn, must read against every world's backdrop.
+// name whole in that box, About tab, the feed's notices of starts that
+// cannot go ahead), the settings panel (with each row hovered in turn), the
+// pause screen, the name entry with a 24-character name, the closing screen,
+// a frame of play in every world and the level editor over a full level,
+// with the shipped fonts and art. The status lines of play, as drawn, must
+// read against every world's backdrop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,6 +363,7 @@ TEST_P(TextFit, FailedStartNoticesFitTheScreen) {
   fs::remove("../../Levels/Pelmora.txt");
   EXPECT_EQ(GameSetup(), -1);
   TitleFrames(0);
+  SaveShot("failed starts");
   const Box screen{0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)};
   int notices = 0;
   for (const DrawnText& t : Visible(lastFrame)) {

@@ -1,8 +1,9 @@
 // The title screen stepped frame by frame with scripted input: the slide-in,
 // the button strip, the tab switch and its latch, the start scan and game
-// starts of players 1 to 4, the level editor key, the world selector, the
-// backdrop targets, Escape, the log-in field cleaning and the progress file
-// read at entry; a few frames are checked pixel by pixel.
+// starts of players 1 to 4, the level editor key, a start that cannot go
+// ahead (said once per press), the world selector, the backdrop targets,
+// Escape, the log-in field cleaning and the progress file read at entry; a
+// few frames are checked pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <functional>
