@@ -41,6 +41,7 @@ int32_t loginHeld = 0;
 int32_t uploads = 0;
 int32_t anyHeld = 0;
 int32_t waitRelease = 0;
+int32_t editorRefused = 0;
 int32_t escLatch = 0;
 int32_t quitFlag = 0;
 
@@ -60,8 +61,9 @@ const int kTabKeys[] = {49, 50, 51, 112, 113, 114};
 const int32_t kScanFirst[] = {kButton1, kButton1 + 1, kButton1 + 2, kButton1 + 3, kUp, kDown};
 
 // A game (mode 1) or the level editor (mode 0) from the title screen; the
-// title screen comes back sliding in, with its latches closed.
-void RunFromTitle(int32_t mode) {
+// title screen comes back sliding in, with its latches closed. Returns what
+// the game loop returned: -1 when it could not start.
+int32_t RunFromTitle(int32_t mode) {
   PlaySFX(98, 1.5f, 1, 0);
   if (Channel[1] != 0 && PlatChannelPlaying(Channel[1])) {
     PlatStopChannel(Channel[1]);
@@ -71,20 +73,21 @@ void RunFromTitle(int32_t mode) {
   // A game parks the pointer in the bottom-right corner; the editor keeps it.
   if (mode == 1) PlatMovePointer(static_cast<float>(VScrw), static_cast<float>(VScrh));
   GameMode = mode;
-  TitleGame();
+  const int32_t result = TitleGame();
   InGame = 0;
   escLatch = 1;
   waitRelease = 1;
   slide = 0;
   fscroll = 0;
   HoldMe = 0;
+  return result;
 }
 
 }  // namespace
 
 void TitleResetState() {
   stripScroll = panelW = panelX = tabLatch = loggedIn = scoreState = loginFailed = 0;
-  lastEdit = loginHeld = uploads = anyHeld = waitRelease = escLatch = quitFlag = 0;
+  lastEdit = loginHeld = uploads = anyHeld = waitRelease = editorRefused = escLatch = quitFlag = 0;
   panelTab = slide = 0;
   intextedit = 0;
 }
@@ -169,8 +172,12 @@ void TitleStartScan() {
 }
 
 void TitleEditorKey() {
-  // While a log-in field has the focus, E is a letter being typed.
-  if (intextedit == 0 && PlatKeyDown(kKeyE)) RunFromTitle(0);
+  // While a log-in field has the focus, E is a letter being typed. E opens
+  // the editor in every frame it is down, but an editor that could not start
+  // (which the start said once) is tried again only after E is let go.
+  const bool down = PlatKeyDown(kKeyE) != 0;
+  if (!down) editorRefused = 0;
+  if (intextedit == 0 && down && editorRefused == 0) editorRefused = RunFromTitle(0) < 0 ? 1 : 0;
 }
 
 void TitleLatchRelease() {

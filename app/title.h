@@ -30,6 +30,7 @@ extern int32_t loginHeld;    // a log-in ran during the current press of the lef
 extern int32_t uploads;      // uploads made during the current refresh
 extern int32_t anyHeld;      // the last start scan found a start input held
 extern int32_t waitRelease;  // starts and world steps wait for a release
+extern int32_t editorRefused;  // the editor could not start; E must be let go first
 extern int32_t escLatch;     // Escape must be seen up before it quits
 extern int32_t quitFlag;     // Escape ended the title screen
 

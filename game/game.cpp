@@ -48,10 +48,15 @@ int32_t mouselatch = 1;
 int32_t genmode = 0;
 float walkStep = 0.0f;
 
-const std::string MissingPackMessage = "Cannot start a game: the level pack is missing";
-const std::string NoWorkingCopyMessage = "Cannot start: the working copy of the levels cannot be made";
-
 namespace {
+
+// A start that cannot go ahead says why, from the cause PackReadFault or
+// PrepareWorkingCopy gives: the same line in the feed and in the log.
+int32_t RefuseStart(const std::string& notice) {
+  Debug(notice);
+  AddComment(notice, 1);
+  return -1;
+}
 
 constexpr int32_t EscapeKey = 27;
 // Keys that hold the editor's keyboard latch: keypad 1, 2, 3, 4, 6, 8, plus,
@@ -132,16 +137,12 @@ int32_t GameSetup() {
   if (GameMode == 1) {
     std::string bytes;
     if (!PlatReadFile(PackPath(GameName1), bytes)) {
-      Debug(MissingPackMessage + ": " + PackPath(GameName1) + " (" + PlatLastFileError() + ")");
-      AddComment(MissingPackMessage, 1);
-      return -1;
+      Debug("Level pack: cannot read " + PackPath(GameName1) + " (" + PlatLastFileError() + ")");
+      return RefuseStart("Cannot start a game: the level pack " + PackReadFault(GameName1));
     }
   }
-  if (!PrepareWorkingCopy(GameMode)) {
-    Debug(NoWorkingCopyMessage + ": " + PackPath(WorkingPackName) + " (" + PlatLastFileError() + ")");
-    AddComment(NoWorkingCopyMessage, 1);
-    return -1;
-  }
+  const std::string fault = PrepareWorkingCopy(GameMode);
+  if (!fault.empty()) return RefuseStart("Cannot start: the working copy cannot be made (" + fault + ")");
   lives = endcode = endwait = world = 0;
   walklatch = jumplatch = reload = edited = keylatch = mouselatch = genmode = 0;
   walkStep = 0.0f;
@@ -224,7 +225,7 @@ int32_t GameEnd() {
 }
 
 int32_t PlayGame() {
-  if (GameSetup() != 0) return 0;
+  if (GameSetup() != 0) return -1;
   while (GameFrame() == 0) {
   }
   return GameEnd();

@@ -32,13 +32,16 @@ extern int32_t genmode;     // editor level generator's pattern
 extern float walkStep;      // this frame's walking step (2.5, or 1.4 in worlds 19, 20)
 
 // The game loop: set-up, frames until endcode is set, "Game Over", name
-// entry and a new score record. Returns 0.
+// entry and a new score record. Returns 0, or -1 when the game could not
+// start (the set-up said why).
 int32_t PlayGame();
 
 // The same loop in pieces, so a test can step it frame by frame.
 // GameSetup returns 0 when the game can start, -1 when it cannot (the
-// built-in pack is missing). GameFrame runs one whole pass and returns
-// endcode. GameEnd runs the closing steps after the last frame.
+// built-in pack cannot be read, or the working copy cannot be made): it then
+// says why in the feed and the log, one line naming the file at fault.
+// GameFrame runs one whole pass and returns endcode. GameEnd runs the
+// closing steps after the last frame.
 // GameFrameBody is a pass up to (not including) the end-of-frame service;
 // GameOverScreen the "Game Over" text over the last frame of play, which
 // GameEnd shows first.
@@ -47,9 +50,3 @@ int32_t GameFrame();
 void GameFrameBody();
 void GameOverScreen();
 int32_t GameEnd();
-
-// The message posted (and logged) when the built-in pack cannot be read.
-extern const std::string MissingPackMessage;
-// The message posted (and logged) when the working copy "WIP" cannot be made
-// from the pack to be played: no game starts on a stale or empty copy.
-extern const std::string NoWorkingCopyMessage;

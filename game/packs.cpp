@@ -17,6 +17,11 @@ const std::string PackTemplatePath = "blank.txt";
 const std::string WorkingPackName = "WIP";
 
 std::string PackPath(const std::string& pack) { return "../../Levels/" + pack + ".txt"; }
+std::string PackShownPath(const std::string& pack) { return "Levels/" + pack + ".txt"; }
+
+std::string PackReadFault(const std::string& pack) {
+  return PackShownPath(pack) + (PlatPathThere(PackPath(pack)) ? " cannot be read" : " is missing");
+}
 
 namespace {
 
@@ -80,6 +85,8 @@ void ReportMissingLine(const std::string& pack, int32_t L) {
 // The pack the working copy was made from in this run; "" when none was
 // made, or the last attempt failed (the file on disk may then be stale).
 std::string workingCopyOf;
+// Why the last Temporise made no working copy, as the player is told it.
+std::string workingCopyFault;
 
 int32_t GroupOf(int32_t L) { return (L + 4) / 5; }
 int32_t PlaceOf(int32_t L) { return ((L - 1) % 5) + 1; }
@@ -143,9 +150,13 @@ int32_t Temporise(const std::string& pack) {
     const std::string why = PlatLastFileError();
     Debug("Working copy: cannot read " + PackPath(pack) + " (" + why + ")");
     if (read == PLAT_READ_FAILED) KeepFile(pack + ".txt", why);
+    workingCopyFault = PackReadFault(pack);
     return 0;
   }
-  if (WriteDest(PackPath(WorkingPackName), CopyLines(bytes), "Working copy")) workingCopyOf = pack;
+  if (WriteDest(PackPath(WorkingPackName), CopyLines(bytes), "Working copy"))
+    workingCopyOf = pack;
+  else
+    workingCopyFault = PackShownPath(WorkingPackName) + " cannot be written";
   return 0;
 }
 
@@ -200,13 +211,15 @@ std::string PutLevels(const std::string& pack, const std::vector<std::pair<int32
 
 std::string PutLevel(const std::string& pack, int32_t L) { return PutLevels(pack, {{L, levdat}}); }
 
-bool PrepareWorkingCopy(int32_t gameMode) {
+std::string PrepareWorkingCopy(int32_t gameMode) {
   const std::string playerPack = PackPath(PlayerPackName);
-  if (!PlatPathThere(playerPack)) CopyPack(PackTemplatePath, playerPack, "Player pack");
+  const bool there = PlatPathThere(playerPack) || CopyPack(PackTemplatePath, playerPack, "Player pack");
   Temporise(PlayerPackName);
   const std::string played = gameMode == 1 ? GameName1 : PlayerPackName;
   if (played != PlayerPackName) Temporise(played);
-  return WorkingCopyOf(played);
+  if (WorkingCopyOf(played)) return "";
+  if (!there && played == PlayerPackName) return PackShownPath(PlayerPackName) + " cannot be made";
+  return workingCopyFault;
 }
 
 void ForgetWorkingCopy() { workingCopyOf.clear(); }

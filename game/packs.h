@@ -15,6 +15,13 @@
 
 // "../../Levels/" + pack + ".txt".
 std::string PackPath(const std::string& pack);
+// The same file as the player finds it in the run folder: "Levels/" + pack +
+// ".txt".
+std::string PackShownPath(const std::string& pack);
+// Why a pack cannot be read, as the player is told it: its file as shown and
+// "is missing" or "cannot be read" (there, but a folder, a dangling link or
+// unreadable). The caller has found it unreadable.
+std::string PackReadFault(const std::string& pack);
 // The scratch copy PutLevel leaves beside the packs.
 extern const std::string PackScratchPath;
 // The player's pack and its template in the game folder.
@@ -65,8 +72,11 @@ std::string PutLevels(const std::string& pack,
 
 // The game start's pack preparation: the player's pack from the template
 // when missing, then the working copy from the player's pack and, in play,
-// from the built-in pack. False when the working copy of the pack to be
-// played could not be made.
-bool PrepareWorkingCopy(int32_t gameMode);
+// from the built-in pack. "" when the working copy of the pack to be played
+// was made, else why not, as the player is told it: the file at fault as
+// shown and what went wrong ("Levels/My Levels.txt cannot be read",
+// "Levels/WIP.txt cannot be written", or "Levels/My Levels.txt cannot be
+// made" when it was missing and the template could not be copied).
+std::string PrepareWorkingCopy(int32_t gameMode);
 // Tests: a fresh run, with no working copy made yet.
 void ForgetWorkingCopy();

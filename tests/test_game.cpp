@@ -144,7 +144,7 @@ TEST_F(Game, MissingBuiltInPackStartsNoGame) {
   GameLevel = 1;
   EXPECT_EQ(GameSetup(), -1);
   EXPECT_EQ(ReadAll("../../Levels/WIP.txt"), "old");
-  EXPECT_EQ(FeedTexts(), std::vector<std::string>{MissingPackMessage});
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Cannot start a game: the level pack Levels/Pelmora.txt is missing"});
 }
 
 TEST_F(Game, FirstFrameCountsAndWalksAtTheOrdinaryPace) {

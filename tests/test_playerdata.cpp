@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/state.h"
 #include "app/startup.h"
@@ -260,35 +261,54 @@ TEST_F(PlayerData, AScoreFileWithoutReadPermissionKeepsItsRecords) {
 }
 
 // No game starts when the working copy cannot be made: not when WIP.txt
-// cannot be written, and not in the editor when the player's pack cannot be
-// read. A stale working copy is neither played nor copied back.
+// cannot be written, not when the pack to be played cannot be read, and not
+// in the editor when the player's pack cannot be made. The start says why in
+// one line, the same in the feed and in the log, naming the file at fault. A
+// stale working copy is neither played nor copied back.
 TEST_F(PlayerData, NoGameStartsWithoutAFreshWorkingCopy) {
+  const std::string noCopy = "Cannot start: the working copy cannot be made (";
+  const std::string noPack = "Cannot start a game: the level pack ";
   const struct {
     int32_t mode;
+    const char* gone;  // the file removed before the start ("" none)
     PlatFileFault fault;
     const char* path;
+    std::string notice;
   } cases[] = {
-      {1, PLAT_FAULT_RENAME, "WIP.txt"},
-      {1, PLAT_FAULT_DISK_FULL, "WIP.txt"},
-      {0, PLAT_FAULT_OPEN, "WIP.txt"},
-      {0, PLAT_FAULT_UNREADABLE, "My Levels.txt"},
+      {1, "", PLAT_FAULT_RENAME, "WIP.txt", noCopy + "Levels/WIP.txt cannot be written)"},
+      {1, "", PLAT_FAULT_DISK_FULL, "WIP.txt", noCopy + "Levels/WIP.txt cannot be written)"},
+      {0, "", PLAT_FAULT_OPEN, "WIP.txt", noCopy + "Levels/WIP.txt cannot be written)"},
+      {0, "", PLAT_FAULT_UNREADABLE, "My Levels.txt", noCopy + "Levels/My Levels.txt cannot be read)"},
+      {0, "My Levels.txt", PLAT_FAULT_RENAME, "My Levels.txt", noCopy + "Levels/My Levels.txt cannot be made)"},
+      {1, "", PLAT_FAULT_UNREADABLE, "Pelmora.txt", noPack + "Levels/Pelmora.txt cannot be read"},
+      {1, "Pelmora.txt", PLAT_FAULT_NONE, "", noPack + "Levels/Pelmora.txt is missing"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + " in mode " + std::to_string(c.mode));
+    SCOPED_TRACE(c.notice);
     FreshRun();
+    WriteAll(PackPath(GameName1), "built-in pack\r\n");
     WriteAll("../../Levels/My Levels.txt", "my own levels\r\n");
     WriteAll("../../Levels/WIP.txt", "stale copy of another pack\r\n");
+    if (*c.gone) PlatDeleteFile("../../Levels/" + std::string(c.gone));
     GameMode = c.mode;
     PlatInjectFileFault(c.fault, c.path);
     EXPECT_EQ(GameSetup(), -1);
     PlatInjectFileFault(PLAT_FAULT_NONE);
-    EXPECT_EQ(FeedLines(NoWorkingCopyMessage), 1);
-    EXPECT_NE(Log().find(NoWorkingCopyMessage), std::string::npos);
+    EXPECT_EQ(FeedLines(c.notice), 1);
+    const std::vector<std::string> log = PlatSplitLines(Log());
+    EXPECT_EQ(std::count(log.begin(), log.end(), c.notice), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("Cannot start") != std::string::npos; }),
+              1);
     Rockerise(PlayerPackName);
-    EXPECT_EQ(ReadAll("../../Levels/My Levels.txt"), "my own levels\r\n");
+    if (std::string(c.gone) == "My Levels.txt")
+      EXPECT_FALSE(PlatPathThere("../../Levels/My Levels.txt"));
+    else
+      EXPECT_EQ(ReadAll("../../Levels/My Levels.txt"), "my own levels\r\n");
   }
   // With nothing failing, the game starts on a fresh copy.
   FreshRun();
+  WriteAll(PackPath(GameName1), "built-in pack\r\n");
   GameMode = 1;
   EXPECT_EQ(GameSetup(), 0);
   EXPECT_EQ(ReadAll("../../Levels/WIP.txt"), "built-in pack\r\n");

@@ -1,11 +1,12 @@
 // Every text of every screen fits its box and keeps clear of its neighbours at
 // each window size the game is played in, starting with the default 800 x 600:
 // the title (score tab with a full table and its detail box, a 30-character
-// name whole in that box, About tab), the settings panel (with each row
-// hovered in turn), the pause screen, the name entry with a 24-character
-// name, the closing screen, a frame of play in every world and the level
-// editor over a full level, with the shipped fonts and art. The status lines
-// of play, as drawn, must read against every world's backdrop.
+// name whole in that box, About tab, the feed's notices of starts that
+// cannot go ahead), the settings panel (with each row hovered in turn), the
+// pause screen, the name entry with a 24-character name, the closing screen,
+// a frame of play in every world and the level editor over a full level,
+// with the shipped fonts and art. The status lines of play, as drawn, must
+// read against every world's backdrop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -345,6 +346,34 @@ TEST_P(TextFit, TitleAboutTab) {
   for (const DrawnText& t : lastFrame) credited = credited || t.txt.rfind("Font : ", 0) == 0;
   EXPECT_TRUE(credited) << "no font credits on the About tab";
   CheckFrame("About tab", lastFrame, {TitlePanelBox()});
+}
+
+// The notices of starts that cannot go ahead (the player's pack a folder, the
+// working copy unwritable, the built-in pack gone), in the feed at the foot
+// of the title screen: each names the file at fault and fits the screen whole.
+TEST_P(TextFit, FailedStartNoticesFitTheScreen) {
+  fs::remove("../../Levels/My Levels.txt");
+  fs::create_directory("../../Levels/My Levels.txt");
+  GameMode = 0;
+  EXPECT_EQ(GameSetup(), -1);
+  GameMode = 1;
+  PlatInjectFileFault(PLAT_FAULT_RENAME, "WIP.txt");
+  EXPECT_EQ(GameSetup(), -1);
+  PlatInjectFileFault(PLAT_FAULT_NONE);
+  fs::remove("../../Levels/Pelmora.txt");
+  EXPECT_EQ(GameSetup(), -1);
+  TitleFrames(0);
+  SaveShot("failed starts");
+  const Box screen{0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)};
+  int notices = 0;
+  for (const DrawnText& t : Visible(lastFrame)) {
+    if (t.txt.rfind("Cannot start", 0) != 0) continue;
+    notices++;
+    EXPECT_NE(t.txt.find("Levels/"), std::string::npos) << Describe(t) << " names no file";
+    EXPECT_TRUE(Inside(t, screen)) << Describe(t) << " leaves the " << VScrw << " x " << VScrh << " screen";
+  }
+  EXPECT_EQ(notices, 3);
+  comments.clear();
 }
 
 // The settings panel's area, down to its lower edge.

@@ -1,8 +1,9 @@
 // The title screen stepped frame by frame with scripted input: the slide-in,
 // the button strip, the tab switch and its latch, the start scan and game
-// starts of players 1 to 4, the level editor key, the world selector, the
-// backdrop targets, Escape, the log-in field cleaning and the progress file
-// read at entry; a few frames are checked pixel by pixel.
+// starts of players 1 to 4, the level editor key, a start that cannot go
+// ahead (said once per press), the world selector, the backdrop targets,
+// Escape, the log-in field cleaning and the progress file read at entry; a
+// few frames are checked pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,13 +11,18 @@
 #include <vector>
 
 #include "app/title.h"
+#include "framework/debuglog.h"
 #include "framework/display.h"
 #include "framework/draw.h"
+#include "framework/feed.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/sound.h"
 #include "framework/state.h"
+#include "framework/keptfiles.h"
 #include "framework/tables.h"
+#include "game/game.h"
+#include "game/packs.h"
 #include "online/server.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -632,6 +638,68 @@ TEST_F(Title, KeyEOpensTheEditorWhateverElseHolds) {
   duringGame = nullptr;
   Let(kE);
   Frame();
+}
+
+// A start that cannot go ahead, with the real game loop: E with the player's
+// pack unreadable, Z with the built-in pack gone. Held for many frames, the
+// key says why once, naming the file, in the feed and in the log alike; let
+// go and pressed again, it says it once more.
+TEST_F(Title, AFailedStartSaysWhyOncePerPress) {
+  const struct {
+    int key;
+    const char* unreadable;  // the file whose reads fail ("" none)
+    const char* notice;
+  } cases[] = {
+      {kE, "My Levels.txt",
+       "Cannot start: the working copy cannot be made (Levels/My Levels.txt cannot be read)"},
+      {kZ, "", "Cannot start a game: the level pack Levels/Pelmora.txt is missing"},
+  };
+  ASSERT_TRUE(MakeGameFolders());
+  ASSERT_TRUE(PlatMakeDir("../../Levels"));
+  WriteAll("blank.txt", "blank pack\r\n");
+  WriteAll("../../Levels/My Levels.txt", "my own levels\r\n");
+  TitleGame = PlayGame;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice);
+    DebugOpen("../Debug.txt");
+    comments.clear();
+    ForgetKeptFiles();
+    ForgetWorkingCopy();
+    PlatInjectFileFault(*c.unreadable ? PLAT_FAULT_UNREADABLE : PLAT_FAULT_NONE, c.unreadable);
+    // Lines of the feed and of the log that say a start failed, and how
+    // many of them are the notice itself.
+    auto said = [&](int times) {
+      int feed = 0, feedNotice = 0;
+      for (const ment& m : comments) {
+        feed += m.txt.find("Cannot start") != std::string::npos ? 1 : 0;
+        feedNotice += m.txt == c.notice ? 1 : 0;
+      }
+      int log = 0, logNotice = 0;  // the log is flushed line by line
+      for (const std::string& line : PlatSplitLines(ReadAll("../Debug.txt"))) {
+        log += line.find("Cannot start") != std::string::npos ? 1 : 0;
+        logNotice += line == c.notice ? 1 : 0;
+      }
+      EXPECT_EQ(feed, times);
+      EXPECT_EQ(feedNotice, times);
+      EXPECT_EQ(log, times);
+      EXPECT_EQ(logNotice, times);
+    };
+    Hold(c.key);
+    Frames(12);
+    said(1);
+    EXPECT_EQ(InGame, 0);
+    Let(c.key);
+    Frames(2);
+    said(1);
+    Hold(c.key);
+    Frames(12);
+    said(2);
+    Let(c.key);
+    Frame();
+    PlatInjectFileFault(PLAT_FAULT_NONE);
+    DebugClose();
+  }
+  comments.clear();
 }
 
 TEST_F(Title, EscapeQuitsUnlessStillHeldFromAGame) {

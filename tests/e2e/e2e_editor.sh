@@ -5,7 +5,10 @@
 # then show below it and whose picture appears in its column; S saves the
 # pack; Escape, Down and Space quit through the pause screen, "Game Over"
 # and the name entry back to the title screen; a new start of the program
-# opens the editor on the saved level.
+# opens the editor on the saved level. With the player's pack there but
+# unreadable (a link that leads nowhere), E held for 0.3 s says once in the
+# log that the editor cannot start, naming the pack; a second press says it
+# once more, and the link is left as it was.
 # The window is 800 x 600 showing the 1280 x 960 virtual screen (window
 # pixel = virtual unit x 0.625): cell 5's column is centred at virtual x 416
 # (window 260); its rows at virtual y 750, 782, 814 and 846 (window 469,
@@ -63,5 +66,23 @@ start_editor
 wait_for "the saved level in the editor after a new start" 50 $((EMPTY_VALUES + 30)) 249 478 22 62 "$WHITE"
 grep -qF "case 1: $LINE" "$WORK/Levels/WIP.txt" || fail "the working copy does not hold the saved level"
 quit_editor
+leave_title
+
+rm -f "$PACK"
+ln -s "$WORK/nowhere/My Levels.txt" "$PACK"
+# notices N: the log holds N lines saying a start failed, each naming the pack.
+notices() {
+  local said named
+  said="$(grep -c 'Cannot start' "$LOG")"
+  named="$(grep 'Cannot start' "$LOG" | grep -cF 'Levels/My Levels.txt cannot be read')"
+  [ "$said" -eq "$1" ] && [ "$named" -eq "$1" ] ||
+    fail "$2: $said lines say a start failed, $named of them name the pack (not $1): $(grep 'Cannot start' "$LOG" | head -n 3)"
+}
+start_title
+tap e 0.3 0.5
+notices 1 "E held with the pack unreadable"
+tap e 0.3 0.5
+notices 2 "E pressed again"
+[ "$(readlink "$PACK")" = "$WORK/nowhere/My Levels.txt" ] || fail "the link in place of the pack was changed"
 leave_title
 echo "e2e_editor: ok"
