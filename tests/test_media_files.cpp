@@ -3,6 +3,7 @@
 // frame grid and size the drawing code relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -98,6 +99,10 @@ TEST_F(MediaFiles, EveryFrameTheGameDrawsHasAPicture) {
   }
 }
 
+int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 255); }
+
+int Luma(uint32_t argb) { return (3 * Channel(argb, 16) + 6 * Channel(argb, 8) + Channel(argb, 0)) / 10; }
+
 TEST_F(MediaFiles, TheSheepFacesLeftTheWayItWalks) {
   // The dark head stands at the left end of the pale wool: the dark pixels
   // above the legs lie mostly in the left half of each walk pose.
@@ -108,8 +113,7 @@ TEST_F(MediaFiles, TheSheepFacesLeftTheWayItWalks) {
     for (int y = 6; y < 22; ++y)
       for (int x = 0; x < 32; ++x) {
         uint32_t p = PlatReadPixel(pm, f * 32 + x, y);
-        int luma = (3 * int((p >> 16) & 255) + 6 * int((p >> 8) & 255) + int(p & 255)) / 10;
-        if ((p >> 24) > 200 && luma < 110) sum += x, ++count;
+        if ((p >> 24) > 200 && Luma(p) < 110) sum += x, ++count;
       }
     ASSERT_GT(count, 0) << "frame " << f;
     EXPECT_LT(double(sum) / count, 14.0) << "frame " << f;
@@ -153,7 +157,19 @@ TEST_F(MediaFiles, SingleImagesLoadAtTheirSizes) {
   PlatFreeImage(logo);
 }
 
-int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 255); }
+// Whether the count columns from first on (wrapping round the picture's width w)
+// are all darker, or all lighter, than both columns beside them in row y by more
+// than a just-visible step: a line running down the picture there.
+bool LineAt(int pm, int w, int y, int first, int count) {
+  int lo = 255, hi = 0;
+  for (int i = 0; i < count; ++i) {
+    int l = Luma(PlatReadPixel(pm, (first + i) % w, y));
+    lo = std::min(lo, l), hi = std::max(hi, l);
+  }
+  int before = Luma(PlatReadPixel(pm, (first + w - 1) % w, y));
+  int after = Luma(PlatReadPixel(pm, (first + count) % w, y));
+  return hi < std::min(before, after) - 3 || lo > std::max(before, after) + 3;
+}
 
 TEST_F(MediaFiles, BackdropsWrapAroundSeamlesslyAndAreOpaque) {
   for (const Single& s : SingleImages()) {
@@ -163,16 +179,22 @@ TEST_F(MediaFiles, BackdropsWrapAroundSeamlesslyAndAreOpaque) {
     ASSERT_NE(pm, 0);
     // Where a tile meets the next, the left and the right edge column must join:
     // only the few rows where a feature crosses the seam may differ much.
-    int mismatched = 0;
+    // Nor may the edge columns, one or both, stand out from their neighbours
+    // inwards: a line drawn down the picture's sides shows as a stripe at every
+    // tile boundary even where the two edge columns match each other. Only the
+    // outline of a feature crossing the seam may make such a line, in a few rows.
+    int mismatched = 0, rim = 0;
     bool opaque = true;
     for (int y = 0; y < s.h; ++y) {
       uint32_t left = PlatReadPixel(pm, 0, y), right = PlatReadPixel(pm, s.w - 1, y);
       int diff = 0;
       for (int sh : {0, 8, 16}) diff += std::abs(Channel(left, sh) - Channel(right, sh));
       if (diff > 48) ++mismatched;
+      if (LineAt(pm, s.w, y, s.w - 1, 2) || LineAt(pm, s.w, y, 0, 1) || LineAt(pm, s.w, y, s.w - 1, 1)) ++rim;
       for (int x = 0; x < s.w; ++x) opaque = opaque && (PlatReadPixel(pm, x, y) >> 24) == 255;
     }
     EXPECT_LE(mismatched, 12);
+    EXPECT_LE(rim, 8) << "rows with a line down the picture's edge";
     EXPECT_TRUE(opaque);
     PlatFreePixmap(pm);
   }

@@ -25,6 +25,13 @@ def wave(seed, base, amps):
     return pts
 
 
+def overhang(pts):
+    """A periodic line from wave, carried one step past each edge of the tile, so
+    the sides of a shape closed along it lie outside the picture: an outline
+    drawn round the shape then runs along the line only, never down an edge."""
+    return [(pts[-2][0] - W, pts[-2][1])] + pts + [(pts[1][0] + W, pts[1][1])]
+
+
 def ridge(pts, fill, bottom=H, **kw):
     d = "M0 %s " % f(bottom) + " ".join("L%s %s" % (f(x), f(y)) for x, y in pts) + " L%s %s Z" % (f(W), f(bottom))
     return path(d, fill=fill, **kw)
@@ -348,8 +355,9 @@ def lower(t, k):
         body.append(tiled(x, ellipse(0, y, r * 1.4, r, fill=speck, opacity=0.55) + ellipse(-r * 0.3, y - r * 0.35, r * 0.6, r * 0.3, fill="#ffffff", opacity=0.25)))
     # the dark stratum: a wavy upper edge with a dark rim, faint seams and a
     # few dim stones, so it stays dark behind the light level line
-    edge = wave(500 + k, DEEP_TOP, [(3, 3), (7, 1.5)])
-    d = "M0 %s " % f(CHALK_TOP) + " ".join("L%s %s" % (f(x), f(y)) for x, y in edge) + " L%s %s Z" % (f(W), f(CHALK_TOP))
+    edge = overhang(wave(500 + k, DEEP_TOP, [(3, 3), (7, 1.5)]))
+    (x0, _), (x1, _) = edge[0], edge[-1]
+    d = "M%s %s " % (f(x0), f(CHALK_TOP)) + " ".join("L%s %s" % (f(x), f(y)) for x, y in edge) + " L%s %s Z" % (f(x1), f(CHALK_TOP))
     body.append(path(d, fill=deep, stroke=mix(deep, DEEP_INK, 0.6), stroke_width=2))
     for j, y in enumerate((108, 124)):
         pts = wave(600 + k * 7 + j, y, [(2, 3), (5, 1.5)])
