@@ -36,13 +36,7 @@ column_shot "$WORK/column-before.png"
 
 # A click of the left button on cell 5's kind row: kind 1, speed 3, depth
 # 4, angle 0.
-timeout 5 xdotool mousemove --window "$WIN" 260 469 2>/dev/null
-sleep 0.2
-timeout 5 xdotool mousedown 1 2>/dev/null
-sleep 0.4
-timeout 5 xdotool mouseup 1 2>/dev/null
-sleep 0.2
-timeout 5 xdotool mousemove --window "$WIN" 600 300 2>/dev/null
+click_cell5
 wait_for "values under the new obstacle" 50 $((EMPTY_VALUES + 30)) 249 478 22 62 "$WHITE"
 sleep 0.3
 grab
@@ -52,9 +46,8 @@ CHANGED="$(compare -metric AE -fuzz 10% "$WORK/column-before.png" "$WORK/column-
 cmp -s "$PACK" "$WORK/pack-before.txt" || fail "the pack changed before S"
 
 # S saves: world 1's first level holds the obstacle in cell 5.
-LINE="strcpy(LevDat,\"$(printf '%20s' '')1340$(printf '%77s' '')\"); break;"
 tap s
-poll 50 0.1 "the program ended while waiting for the save" grep -qF "case 1: $LINE" "$PACK" ||
+poll 50 0.1 "the program ended while waiting for the save" grep -qF "$CELL5_LINE" "$PACK" ||
   fail "S did not save the edited level"
 [ "$(grep -c '1340' "$PACK")" -eq 1 ] || fail "S saved more than the edited level"
 
@@ -64,7 +57,7 @@ leave_title
 # A new start: the editor opens on the saved level.
 start_editor
 wait_for "the saved level in the editor after a new start" 50 $((EMPTY_VALUES + 30)) 249 478 22 62 "$WHITE"
-grep -qF "case 1: $LINE" "$WORK/Levels/WIP.txt" || fail "the working copy does not hold the saved level"
+grep -qF "$CELL5_LINE" "$WORK/Levels/WIP.txt" || fail "the working copy does not hold the saved level"
 quit_editor
 leave_title
 

@@ -45,17 +45,11 @@ sleep 1
 
 # The editor: a click on cell 5's kind row, then S saves the pack.
 open_editor
-timeout 5 xdotool mousemove --window "$WIN" 260 469 2>/dev/null
-sleep 0.2
-timeout 5 xdotool mousedown 1 2>/dev/null
-sleep 0.4
-timeout 5 xdotool mouseup 1 2>/dev/null
-sleep 0.2
-timeout 5 xdotool mousemove --window "$WIN" 600 300 2>/dev/null
+click_cell5
 sleep 0.5
 tap s
 PACK="$AWAY/packs/mine/Levels/My Levels.txt"
-poll 50 0.1 "the program ended while waiting for the save" grep -qF '1340' "$PACK" ||
+poll 50 0.1 "the program ended while waiting for the save" grep -qF "$CELL5_LINE" "$PACK" ||
   fail "S did not save the edited level into the linked Levels/"
 quit_editor
 close_game

@@ -43,17 +43,12 @@ stop TERM "at the name entry"
 # there (kind 1, speed 3, depth 4, angle 0), into the working copy only.
 fresh
 start_editor
-timeout 5 xdotool mousemove --window "$WIN" 260 469 2>/dev/null
-sleep 0.2
-timeout 5 xdotool mousedown 1 2>/dev/null
-sleep 0.4
-timeout 5 xdotool mouseup 1 2>/dev/null
-LINE="case 1: strcpy(LevDat,\"$(printf '%20s' '')1340$(printf '%77s' '')\"); break;"
-poll 50 0.1 "the program ended while waiting for the edit" grep -qF "$LINE" "$WORK/Levels/WIP.txt" ||
+click_cell5
+poll 50 0.1 "the program ended while waiting for the edit" grep -qF "$CELL5_LINE" "$WORK/Levels/WIP.txt" ||
   fail "the click did not change the working copy"
-grep -qF "$LINE" "$PACK" && fail "the pack changed before the signal"
+grep -qF "$CELL5_LINE" "$PACK" && fail "the pack changed before the signal"
 stop INT "in the editor"
-grep -qF "$LINE" "$PACK" || fail "the edited cell is not in the player's pack after SIGINT"
+grep -qF "$CELL5_LINE" "$PACK" || fail "the edited cell is not in the player's pack after SIGINT"
 
 fresh
 start_title

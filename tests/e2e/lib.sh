@@ -258,3 +258,18 @@ quit_editor() {
   wait_title 100 "after the editor"
   sleep 1.5
 }
+
+# In the editor, a click of the left button on cell 5's kind row (window
+# 260, 469: virtual 416, 750) puts an obstacle there in world 1's first
+# level: kind 1, speed 3, depth 4, angle 0, which the pack holds as this
+# line. The pointer then moves off the rows.
+CELL5_LINE="case 1: strcpy(LevDat,\"$(printf '%20s' '')1340$(printf '%77s' '')\"); break;"
+click_cell5() {
+  timeout 5 xdotool mousemove --window "$WIN" 260 469 2>/dev/null
+  sleep 0.2
+  timeout 5 xdotool mousedown 1 2>/dev/null
+  sleep 0.4
+  timeout 5 xdotool mouseup 1 2>/dev/null
+  sleep 0.2
+  timeout 5 xdotool mousemove --window "$WIN" 600 300 2>/dev/null
+}
