@@ -50,10 +50,6 @@ void PlatInjectFileFault(PlatFileFault f, const std::string& pathPart) {
 }
 
 namespace {
-// The current folder as the game sees it: an absolute path, through any
-// links on the way, ending in "/". Every relative path is read from here by
-// name, as a shell's cd does, so "../" from a linked folder goes back to the
-// folder that holds the link rather than to the parent of its target.
 std::string CurrentFolderFromSystem() {
   char buf[4096];
   std::string p = getcwd(buf, sizeof(buf)) ? buf : "";
@@ -61,6 +57,10 @@ std::string CurrentFolderFromSystem() {
   return p;
 }
 
+// The current folder as the game sees it: an absolute path, through any
+// links on the way, ending in "/". Every relative path is read from here by
+// name, as a shell's cd does, so "../" from a linked folder goes back to the
+// folder that holds the link rather than to the parent of its target.
 std::string& Here() {
   static std::string here = CurrentFolderFromSystem();
   return here;
