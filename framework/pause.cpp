@@ -15,6 +15,7 @@
 #include "framework/state.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 
 namespace {
@@ -31,8 +32,9 @@ bool Up() { return AnyPlayerHolds(0) || PlatKeyDown(kKeyUp); }
 bool Down() { return AnyPlayerHolds(8) || PlatKeyDown(kKeyDown); }
 bool Fire() { return AnyPlayerHolds(10) || AnyPlayerHolds(11) || PlatKeyDown(kKeySpace); }
 
+// A stop signal ends the wait too: the next frame's end then takes the exit.
 void WaitForEscapeUp() {
-  while (PlatKeyDown(kKeyEscape)) PlatDelay(1);
+  while (PlatKeyDown(kKeyEscape) && !PlatStopSignalled()) PlatDelay(1);
 }
 
 // Copies first..last of the game name; with the generator seeded the same,

@@ -10,6 +10,7 @@
 #include "framework/random.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 
 std::string MyName = "Player";
@@ -23,9 +24,11 @@ constexpr int32_t kNameMargin = 40;
 bool Accepted(int code) { return code >= 32 && code <= 255 && code != '|'; }
 
 // Waits until neither Escape, Return nor the left button is held, so the
-// input that opened or ended the screen reaches no other screen.
+// input that opened or ended the screen reaches no other screen. A stop
+// signal ends the wait too: the next frame's end then takes the exit.
 void WaitForRelease() {
-  while (PlatKeyDown(kKeyEscape) || PlatKeyDown(kKeyReturn) || PlatMouseDown(1)) PlatDelay(1);
+  while ((PlatKeyDown(kKeyEscape) || PlatKeyDown(kKeyReturn) || PlatMouseDown(1)) && !PlatStopSignalled())
+    PlatDelay(1);
 }
 }  // namespace
 

@@ -2,8 +2,10 @@
 // terminal) and SIGHUP (the terminal closed) ask the program to end as a
 // window close does. The handler only notes the signal; the input layer
 // hands it on as a close request, so the exit routine saves on the main
-// loop. A second stop signal ends the program at once, as it would have
-// without the handler.
+// loop. More stop signals soon after the first (a closing terminal sends
+// two, a log-out SIGTERM then SIGHUP) change nothing; one that comes a few
+// seconds after the first, when the exit should long be done, ends the
+// program at once, as it would have without the handler.
 #pragma once
 
 // Installs the handler for each stop signal that is not ignored: one a

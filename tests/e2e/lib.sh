@@ -55,6 +55,31 @@ launch() {
   (cd / && exec env --default-signal=HUP,INT,TERM "${1:-$WORK/pelmora}") >"$OUT" 2>&1 &
   PID=$!
 }
+# launch_in_terminal: the copied game started as the README's play command
+# starts it, in the foreground of an interactive shell in a terminal of its
+# own (terminal.py); PID is the game, TERMINAL the terminal's keeper.
+launch_in_terminal() {
+  rm -f "$WORK/terminal.txt"
+  python3 "$(dirname "$0")/terminal.py" "$WORK/pelmora" "$WORK/terminal.txt" >"$OUT" 2>&1 &
+  TERMINAL=$!
+  for _ in $(seq 1 100); do
+    PID="$(sed -n 's/^pid //p' "$WORK/terminal.txt" 2>/dev/null)"
+    [ -n "$PID" ] && return 0
+    sleep 0.05
+  done
+  fail "the game did not start in the terminal: $(cat "$OUT")"
+}
+# close_terminal: closes the terminal, as closing its window does; the game
+# must then end within 10 s with status 0.
+close_terminal() {
+  kill -USR1 "$TERMINAL"
+  wait "$TERMINAL"
+  local status
+  status="$(sed -n 's/^status //p' "$WORK/terminal.txt")"
+  [ "$status" = none ] && fail "the game did not end within 10 s of the terminal's close"
+  PID=""
+  [ "$status" = 0 ] || fail "exit status $status after the terminal's close"
+}
 alive() { kill -0 "$PID" 2>/dev/null; }
 ended() { fail "$1: $(cat "$OUT")"; }
 
@@ -216,10 +241,11 @@ wait_title() { wait_for "title screen${2:+ $2}" "$1" 20 0 0 160 25 "$HINT"; }
 # exists from then on.
 SETUP_RULE="-=-=-=-=-=-=-=-=-=-=-=-=-=-"
 
-# start_title: starts the program and waits for its window and the title
-# screen, which then slides in for about 1.5 s; the window has the focus.
+# start_title [LAUNCH]: starts the program (with launch, or the command
+# LAUNCH) and waits for its window and the title screen, which then slides
+# in for about 1.5 s; the window has the focus.
 start_title() {
-  launch
+  "${1:-launch}"
   wait_log "$SETUP_RULE" 1500 0.02 "the program ended during start-up"
   find_window 1200 0.05
   wait_title 100
