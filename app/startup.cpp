@@ -43,6 +43,11 @@ const int32_t kLoadingMinimum = 2500;
 
 const std::string kBannerRule(28, '-');
 
+std::string FolderInUseNote(const std::string& folder) {
+  return "Another copy of the game is already using the folder " + folder +
+         "; this copy ends without saving anything.";
+}
+
 // A table as it is when created: every entry 0 or empty.
 template <typename T, size_t N>
 void Fresh(T (&table)[N]) {
@@ -56,19 +61,40 @@ const std::string AlreadyRunningNote =
     "Another copy of the game is already running in this folder; this copy ends without saving anything.";
 
 bool HoldRunFolder() {
-  const PlatLockResult lock = PlatHoldLock(RunFolderLock);
-  if (lock == PLAT_LOCK_FAILED) {
-    // A folder that cannot take the lock file takes no saves either; the
-    // run goes on all the same, as it did before there was a lock.
-    std::fprintf(stderr, "Pelmora: %s\n", PlatLastFileError().c_str());
+  // The run folder, then each folder the game writes, each locked as it is
+  // reached from here: a folder linked into two run folders is one folder
+  // with one lock. The lock file in Files/, which copies of earlier builds
+  // take, comes last, so a copy turned away makes no file. The order is the
+  // same for every copy, so of two copies starting at once one gets them all.
+  const std::string game = "Files/" + GameFolder();
+  const struct {
+    std::string lock;
+    std::string folder;  // named when another copy holds the lock; "" the run folder
+  } holds[] = {
+      {"./", ""}, {"Files/", "Files/"}, {game, game}, {"Levels/", "Levels/"}, {RunFolderLock, "Files/"},
+  };
+  for (const auto& hold : holds) {
+    const PlatLockResult lock = PlatHoldLock(hold.lock);
+    if (lock == PLAT_LOCK_FAILED) {
+      // A lock that cannot be taken at all (no rights, a file system that
+      // keeps no locks) stops nothing: the run goes on, as it did before
+      // there were locks.
+      std::fprintf(stderr, "Pelmora: %s\n", PlatLastFileError().c_str());
+    }
+    if (lock != PLAT_LOCK_BUSY) continue;
+    const bool runFolder = hold.folder.empty();
+    const std::string note = runFolder ? AlreadyRunningNote : FolderInUseNote(PlatNormalisePath(hold.folder));
+    // On stderr the run folder's note names the folder too.
+    const std::string said = runFolder ? note + " (" + PlatCurrentDir() + ")" : note;
+    std::fprintf(stderr, "Pelmora: %s\n", said.c_str());
+    // The log may be the running copy's: it is only added to, never started
+    // afresh.
+    std::string line;
+    PlatAppendLine(line, note);
+    PlatAppendToFile("Files/Debug.txt", line);
+    return false;
   }
-  if (lock != PLAT_LOCK_BUSY) return true;
-  // The running copy's log is only added to, never started afresh.
-  std::fprintf(stderr, "Pelmora: %s (%s)\n", AlreadyRunningNote.c_str(), PlatCurrentDir().c_str());
-  std::string line;
-  PlatAppendLine(line, AlreadyRunningNote);
-  PlatAppendToFile("Files/Debug.txt", line);
-  return false;
+  return true;
 }
 
 void StartupHooks() {

@@ -16,10 +16,15 @@ void StartupHooks();
 // (HoldRunFolder; false when another copy has it) and removes the temporary
 // files that interrupted saves left in Files/, the game folder and Levels/.
 bool StartupRunFolder();
-// One copy of the game per run folder: the lock on RunFolderLock, held for
-// the rest of the process's life. When another running copy holds it, says
-// AlreadyRunningNote on stderr and adds it as one line to that copy's
-// Files/Debug.txt, writes nothing else and returns false.
+// One copy of the game per run folder, and per folder it writes: locks on
+// the run folder, on RunFolderLock and on Files/, the game folder and
+// Levels/ themselves (as reached through any links), held for the rest of
+// the process's life. When another running copy holds the run folder, says
+// AlreadyRunningNote on stderr and adds it as one line to Files/Debug.txt;
+// when it holds one of the other folders (a folder linked into both run
+// folders), says the same way that the folder, named by its path, is in use.
+// Either way writes nothing else and returns false. A lock that cannot be
+// taken for another reason is said on stderr, and the run goes on.
 extern const std::string RunFolderLock;       // "Files/run.lock"
 extern const std::string AlreadyRunningNote;
 bool HoldRunFolder();

@@ -344,23 +344,29 @@ PlatNewFileResult PlatWriteNewFile(const std::string& path, const std::string& b
 }
 
 namespace {
-// The lock file of PlatHoldLock, open for the rest of the run; -1 when none.
-int heldLock = -1;
+// The locks of PlatHoldLock by path, each open for the rest of the run.
+std::map<std::string, int> heldLocks;
 }  // namespace
 
 PlatLockResult PlatHoldLock(const std::string& path) {
-  if (heldLock >= 0) close(heldLock);
-  heldLock = -1;
   const std::string p = PlatNormalisePath(path);
-  const int fd = OpenOwn(p, 0);
+  const auto held = heldLocks.find(p);
+  if (held != heldLocks.end()) {
+    close(held->second);
+    heldLocks.erase(held);
+  }
+  // A folder is opened for reading only, which needs no file of the game's
+  // in it and works in a folder the player made read-only too.
+  const bool folder = !p.empty() && p.back() == '/';
+  const int fd = folder ? open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : OpenOwn(p, 0);
   if (fd < 0) {
-    NoteError("cannot create the lock file", p);
+    NoteError(folder ? "cannot open the folder" : "cannot create the lock file", p);
     return PLAT_LOCK_FAILED;
   }
   // An flock lock belongs to the open file and goes when the process ends,
   // whichever way it ends, so a killed copy leaves no lock behind.
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    heldLock = fd;
+    heldLocks[p] = fd;
     return PLAT_LOCK_HELD;
   }
   const bool busy = errno == EWOULDBLOCK;

@@ -58,10 +58,15 @@ PlatNewFileResult PlatWriteNewFile(const std::string& path, const std::string& b
 // replaced by a file, never written through.
 bool PlatAppendToFile(const std::string& path, const std::string& bytes);
 
-// One process at a time: an exclusive lock on the file at path (made when
-// missing), held until the process ends however it ends, or until the next
-// call, which lets go of it first. BUSY when another process holds it;
-// FAILED when the file cannot be made or locked at all.
+// One process at a time: an exclusive lock, held until the process ends
+// however it ends, or until the next call with the same path, which lets go
+// of it first. A path ending in "/" names a folder, which is locked itself
+// (as the system reaches it, links followed: two links to one folder meet
+// on one lock), and nothing is made in it; any other path names a lock file,
+// made when missing. BUSY when another holder has it: another process, or
+// this one through another path to the same file or folder. FAILED when it
+// cannot be opened or locked at all (nothing there, no rights, a file system
+// without locks).
 enum PlatLockResult { PLAT_LOCK_HELD, PLAT_LOCK_BUSY, PLAT_LOCK_FAILED };
 PlatLockResult PlatHoldLock(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include "framework/wrap.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/workers.h"
 #include "support/testutil.h"
 
 TEST(Files, LineRules) {
@@ -268,4 +269,30 @@ TEST(Files, LockFile) {
   EXPECT_EQ(PlatHoldLock("run.lock"), PLAT_LOCK_HELD);
   EXPECT_EQ(PlatHoldLock("none/run.lock"), PLAT_LOCK_FAILED);
   EXPECT_EQ(PlatHoldLock("run.lock"), PLAT_LOCK_HELD);
+}
+
+// A folder is locked itself, as the system reaches it, and nothing is made
+// in it. A second holder finds it busy: another process, or this one through
+// a link to the folder (a second open file). A folder that is not there, or
+// a file where it should be, cannot be locked.
+TEST(Files, FolderLock) {
+  ScopedTempDir tmp;
+  std::filesystem::create_directories(tmp.path() + "drive/003");
+  std::filesystem::create_directories(tmp.path() + "run");
+  std::filesystem::create_directory_symlink(tmp.path() + "drive/003", tmp.path() + "run/003");
+  WriteAll("file", "x");
+  ASSERT_EQ(PlatHoldLock("drive/003/"), PLAT_LOCK_HELD);
+  EXPECT_EQ(PlatHoldLock("drive/003/"), PLAT_LOCK_HELD);  // the same path again
+  std::string other;
+  EXPECT_TRUE(PlatRunInWorkers(
+      1, 2, [](int) { return std::to_string(PlatHoldLock("drive/003/")); },
+      [&](int, const std::string& result) { other = result; }));
+  EXPECT_EQ(other, std::to_string(PLAT_LOCK_BUSY)) << "from another process";
+  EXPECT_EQ(PlatHoldLock("run/003/"), PLAT_LOCK_BUSY);
+  EXPECT_NE(PlatLastFileError().find("cannot lock " + tmp.path() + "run/003/"), std::string::npos)
+      << PlatLastFileError();
+  EXPECT_EQ(PlatHoldLock("none/"), PLAT_LOCK_FAILED);
+  EXPECT_EQ(PlatHoldLock("file/"), PLAT_LOCK_FAILED);
+  EXPECT_EQ(PlatFileType("file"), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path() + "drive/003"));
 }

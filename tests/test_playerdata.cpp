@@ -30,14 +30,6 @@
 
 namespace {
 
-// Every file below a folder, as paths relative to it.
-std::set<std::string> FilesBelow(const std::string& root) {
-  std::set<std::string> out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out.insert(std::filesystem::relative(e.path(), root).string());
-  return out;
-}
-
 // One of the player's files: where it lies (seen from the game folder), how
 // a run reads it and saves it, and what a failed save logs.
 struct PlayerFile {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,57 @@ TEST(LoadingWait, WaitsOutTheRestAcrossAWrap) {
     if (c.loading < 2500) EXPECT_GT(PlatFakeSleeps(), 0);
     else EXPECT_EQ(PlatFakeSleeps(), 0);
   }
+}
+
+// Two run folders that share a folder the game writes, linked into both (the
+// game folder on a drive of its own, say): while one copy holds its run
+// folder, a copy in the other ends at once. It names the shared folder as its
+// own run folder reaches it, on stderr and in one line of its Files/Debug.txt
+// (the running copy's log when Files/ itself is shared), and makes no other
+// file, not even its lock file.
+TEST(SharedFolders, AFolderSharedThroughALinkIsHeldByTheRunningCopy) {
+  const struct {
+    std::string shared;
+    std::set<std::string> files;  // below the temporary folder afterwards
+  } cases[] = {
+      {"Files/003/", {"one/Files/run.lock", "two/Files/Debug.txt"}},
+      {"Levels/", {"one/Files/run.lock", "two/Files/Debug.txt"}},
+      {"Files/", {"drive/run.lock", "drive/Debug.txt"}},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir tmp;
+    for (const char* run : {"one/", "two/"})
+      for (const char* folder : {"Files/Common", "Files/003", "Levels"})
+        std::filesystem::create_directories(tmp.path() + run + folder);
+    std::filesystem::rename(tmp.path() + "one/" + c.shared, tmp.path() + "drive");
+    std::filesystem::remove_all(tmp.path() + "two/" + c.shared);
+    for (const char* run : {"one/", "two/"}) {
+      const std::string link = tmp.path() + run + c.shared;
+      std::filesystem::create_directory_symlink(tmp.path() + "drive", link.substr(0, link.size() - 1));
+    }
+    ASSERT_TRUE(PlatChangeDir("one/"));
+    EXPECT_TRUE(HoldRunFolder()) << c.shared;
+    ASSERT_TRUE(PlatChangeDir("../two/"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(HoldRunFolder()) << c.shared;
+    const std::string note = "Another copy of the game is already using the folder " + tmp.path() + "two/" +
+                             c.shared + "; this copy ends without saving anything.";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pelmora: " + note + "\n");
+    EXPECT_EQ(ReadAll("Files/Debug.txt"), note + "\r\n");
+    EXPECT_EQ(FilesBelow(tmp.path()), c.files) << c.shared;
+  }
+}
+
+// A folder that cannot be locked at all (here: no Levels/) is said on
+// stderr, and the run goes on.
+TEST(SharedFolders, AFolderThatCannotBeLockedStopsNothing) {
+  ScopedTempDir tmp;
+  for (const char* folder : {"Files/Common", "Files/003"}) std::filesystem::create_directories(tmp.path() + folder);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(HoldRunFolder());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Pelmora: cannot open the folder " + tmp.path() + "Levels/: No such file or directory\n");
+  EXPECT_EQ(FilesBelow(tmp.path()), std::set<std::string>{"Files/run.lock"});
 }
 
 TEST(MainProgramGuard, SecondCallReturnsAtOnce) {

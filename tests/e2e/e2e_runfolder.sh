@@ -47,7 +47,7 @@ grep -q "Finished Loading" "$LOG" || fail "no log of the program's own"
 BEFORE_FILES="$(snapshot)"
 BEFORE_LOG="$(cat "$LOG")"
 SECOND="$WORK/second.txt"
-(cd / && exec timeout 20 "$WORK/pelmora") >"$SECOND" 2>&1
+run_other "$WORK/pelmora" "$SECOND"
 STATUS=$?
 [ "$STATUS" -eq 1 ] || fail "the second copy ended with status $STATUS: $(cat "$SECOND")"
 grep -qF "$NOTE" "$SECOND" || fail "the second copy did not say why on stderr: $(cat "$SECOND")"

@@ -42,9 +42,15 @@ e2e_cleanup() {
 # nothing else; the named files (below Files/) are removed from the copy.
 copy_run() {
   make_work
-  cp -a "$RUN/pelmora" "$RUN/Files" "$RUN/Levels" "$WORK/" || fail "cannot copy the run folder"
-  local f
-  for f in "$@"; do rm -f "$WORK/Files/$f"; done
+  copy_run_to "$WORK" "$@"
+}
+# copy_run_to FOLDER [FILE...]: another copy of the run folder, in FOLDER
+# (made when missing), the named files removed from it as above.
+copy_run_to() {
+  local to="$1" f
+  shift
+  mkdir -p "$to" && cp -a "$RUN/pelmora" "$RUN/Files" "$RUN/Levels" "$to/" || fail "cannot copy the run folder"
+  for f in "$@"; do rm -f "$to/Files/$f"; done
 }
 
 # Starts a program (the copied game by default) from another folder, to
@@ -81,6 +87,11 @@ close_terminal() {
   [ "$status" = 0 ] || fail "exit status $status after the terminal's close"
 }
 alive() { kill -0 "$PID" 2>/dev/null; }
+# run_other PROGRAM FILE: another copy, started as launch does, run to its
+# end (at most 20 s) with its output in FILE; returns its exit status.
+run_other() {
+  (cd / && exec timeout 20 env --default-signal=HUP,INT,TERM "$1") >"$2" 2>&1
+}
 ended() { fail "$1: $(cat "$OUT")"; }
 
 # poll TRIES STEP MESSAGE COMMAND...: runs COMMAND until it succeeds, TRIES

@@ -44,6 +44,13 @@ void WriteAll(const std::string& path, const std::string& bytes) {
   f << bytes;
 }
 
+std::set<std::string> FilesBelow(const std::string& root) {
+  std::set<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_regular_file()) out.insert(std::filesystem::relative(e.path(), root).string());
+  return out;
+}
+
 std::string RunDir() { return runDirAtStart; }
 
 std::string SourceDir() {

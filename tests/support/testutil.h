@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 // A fresh empty folder made current for the life of the object; the previous
@@ -14,6 +15,8 @@ class ScopedTempDir {
 
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
+// Every file below a folder, as paths relative to it.
+std::set<std::string> FilesBelow(const std::string& root);
 // Folder of the laid-out run folder (Files/, Levels/ beside the executable).
 std::string RunDir();
 // Root of the source tree (for fixtures), from PELMORA_SOURCE.
