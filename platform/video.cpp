@@ -44,6 +44,8 @@ PlatFrameWatcher frameWatcher = nullptr;
 bool drawUnseen = false;   // draws at alpha 0 still reach the renderer
 int headlessDrawCost = 0;  // fake-clock microseconds per draw (headless)
 int64_t drawCostOwed = 0;  // of it, what is not yet a whole millisecond
+bool clipDraws = true;     // draws are cut to the window
+int64_t piecesHanded = 0;  // pieces handed to the renderer (PlatDrawPieces)
 
 std::vector<PlatMode> headlessModes = {
     {640, 480, 16, 60},   {640, 480, 32, 60},   {800, 600, 16, 60},   {800, 600, 32, 60},
@@ -69,6 +71,10 @@ SDL_BlendMode SdlBlend(int mode) {
                                         SDL_BLENDMODE_ADD};
   return table[mode];
 }
+
+// A window position cut to a whole pixel, kept within an int's reach (NaN:
+// 0), whatever the position.
+int WholePixel(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 
 // Virtual units to output pixels (1 while no display is open).
 float ScaleX() { return outW > 0 ? static_cast<float>(outW) / virtW : 1.0f; }
@@ -281,7 +287,7 @@ void PlatMovePointer(float x, float y) {
   if (!window) return;
   float wx, wy;
   PlatVirtualToWindow(x, y, wx, wy);
-  SDL_WarpMouseInWindow(window, static_cast<int>(wx), static_cast<int>(wy));
+  SDL_WarpMouseInWindow(window, WholePixel(wx), WholePixel(wy));
 }
 
 // ---- Drawing state -------------------------------------------------------
@@ -426,6 +432,56 @@ int Cuts(float localSize, float scale, float toWindow) {
   return static_cast<int>(std::ceil(std::fabs(localSize * scale) * toWindow / kLargestTurnedPiece));
 }
 
+// How far past the window's edges a quad may reach, in window pixels, before
+// it is cut down to the part that can show. Nearer, it is drawn whole: the
+// renderers cut it cheaply themselves, and a cut picture's texture
+// coordinates would move by a hair.
+constexpr double kQuadReach = 4096;
+// The margin around the window that a cut quad still covers.
+constexpr double kCutMargin = 64;
+
+// A quad whose corners reach further than kQuadReach past the window is cut,
+// in its own units, to the box there that holds what it covers of the window
+// widened by kCutMargin, its texture coordinates following the cut. False
+// when nothing of it can show (or a corner lies nowhere).
+bool CutQuad(VidQuad& q, const Transform& tf, float ax, float ay) {
+  const double w = outW, h = outH;
+  bool far = false;
+  for (float lx : {q.x0, q.x1}) {
+    for (float ly : {q.y0, q.y1}) {
+      float wx, wy;
+      tf.Apply(lx, ly, ax, ay, wx, wy);
+      if (!std::isfinite(wx) || !std::isfinite(wy)) return false;
+      far = far || wx < -kQuadReach || wy < -kQuadReach || wx > w + kQuadReach || wy > h + kQuadReach;
+    }
+  }
+  if (!far) return true;
+  if (st.sx == 0 || st.sy == 0) return false;  // no area
+  // The widened window's corners taken back into the quad's units, and the
+  // box that holds them.
+  double bx0 = HUGE_VAL, by0 = HUGE_VAL, bx1 = -HUGE_VAL, by1 = -HUGE_VAL;
+  for (double wx : {-kCutMargin, w + kCutMargin}) {
+    for (double wy : {-kCutMargin, h + kCutMargin}) {
+      const double vx = wx / tf.kx - ax, vy = wy / tf.ky - ay;
+      const double lx = (vx * tf.c + vy * tf.s) / st.sx, ly = (vy * tf.c - vx * tf.s) / st.sy;
+      bx0 = std::min(bx0, lx), bx1 = std::max(bx1, lx);
+      by0 = std::min(by0, ly), by1 = std::max(by1, ly);
+    }
+  }
+  // One side of the quad, from p0 to p1 with texture coordinates t0 to t1,
+  // cut to [lo, hi].
+  auto cut = [](float& p0, float& p1, float& t0, float& t1, double lo, double hi) {
+    const double a = p0, b = p1, ta = t0, tb = t1;
+    const double from = a <= b ? std::max(a, lo) : std::min(a, hi), to = a <= b ? std::min(b, hi) : std::max(b, lo);
+    if (a <= b ? from >= to : from <= to) return false;
+    p0 = static_cast<float>(from), p1 = static_cast<float>(to);
+    t0 = static_cast<float>(ta + (tb - ta) * (from - a) / (b - a));
+    t1 = static_cast<float>(ta + (tb - ta) * (to - a) / (b - a));
+    return true;
+  };
+  return cut(q.x0, q.x1, q.u0, q.u1, bx0, bx1) && cut(q.y0, q.y1, q.v0, q.v1, by0, by1);
+}
+
 }  // namespace
 
 void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax, float ay, bool opaque) {
@@ -464,7 +520,8 @@ void VidDrawQuads(SDL_Texture* tex, const std::vector<VidQuad>& quads, float ax,
     }
     return x1 < -1 || y1 < -1 || x0 > right || y0 > bottom;
   };
-  for (const VidQuad& q : quads) {
+  for (VidQuad q : quads) {
+    if (clipDraws && !CutQuad(q, tf, ax, ay)) continue;
     const bool alongX = std::fabs((q.x1 - q.x0) * st.sx) >= std::fabs((q.y1 - q.y0) * st.sy);
     int n = Pieces(q), m = 1;  // pieces along the longer side, and across it
     if (softwareRenderer && !filled && std::fmod(std::fabs(st.rotation), 90.0f) != 0) {
@@ -553,6 +610,7 @@ namespace {
 
 void DrawTriangles(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Vertex>& verts,
                    const std::vector<int>& idx) {
+  piecesHanded += static_cast<int64_t>(verts.size());
   // In software, plain and alpha-blended fills of upright rectangles take
   // SDL's rectangle fill, which gives the same pixels as its triangles at a
   // fraction of the cost.
@@ -574,9 +632,29 @@ void DrawTriangles(SDL_Texture* tex, bool filled, int mode, const std::vector<SD
                      static_cast<int>(idx.size()));
 }
 
+// The pixels SDL makes of a line that is neither upright nor level: one for
+// every whole pixel along its longer side, both rounded ends included.
+int64_t PixelsAlong(SDL_FPoint a, SDL_FPoint b) {
+  const double n = std::max(std::fabs(std::round(b.x) - std::round(a.x)), std::fabs(std::round(b.y) - std::round(a.y)));
+  return n < 1e18 ? static_cast<int64_t>(n) + 1 : static_cast<int64_t>(1e18);
+}
+
 void DrawLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode) {
   SDL_SetRenderDrawBlendMode(renderer, SdlBlend(mode));
   SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  if (a.x == b.x || a.y == b.y) {
+    // SDL fills it as a rectangle one pixel wide.
+    if (clipDraws && !VidPullUprightLine(a, b, outW, outH)) return;
+    piecesHanded += 4;
+  } else if (clipDraws) {
+    static std::vector<SDL_FPoint> points;
+    VidLinePixels(a, b, outW, outH, points);
+    piecesHanded += static_cast<int64_t>(points.size());
+    if (!points.empty()) SDL_RenderDrawPointsF(renderer, points.data(), static_cast<int>(points.size()));
+    return;
+  } else {
+    piecesHanded += PixelsAlong(a, b);
+  }
   SDL_RenderDrawLineF(renderer, a.x, a.y, b.x, b.y);
 }
 
@@ -590,10 +668,10 @@ SDL_Rect VidBox(const SDL_Vertex* v, size_t n) {
   }
   const SDL_Rect screen{0, 0, outW, outH};
   const float lo = -2, hiX = static_cast<float>(outW) + 2, hiY = static_cast<float>(outH) + 2;
-  const int l = static_cast<int>(std::floor(std::clamp(x0, lo, hiX))) - 1;
-  const int t = static_cast<int>(std::floor(std::clamp(y0, lo, hiY))) - 1;
-  const int r = static_cast<int>(std::ceil(std::clamp(x1, lo, hiX))) + 2;
-  const int b = static_cast<int>(std::ceil(std::clamp(y1, lo, hiY))) + 2;
+  const int l = WholePixel(std::floor(std::clamp(x0, lo, hiX))) - 1;
+  const int t = WholePixel(std::floor(std::clamp(y0, lo, hiY))) - 1;
+  const int r = WholePixel(std::ceil(std::clamp(x1, lo, hiX))) + 2;
+  const int b = WholePixel(std::ceil(std::clamp(y1, lo, hiY))) + 2;
   const SDL_Rect box{l, t, r - l, b - t};
   SDL_Rect out{0, 0, 0, 0};
   SDL_IntersectRect(&box, &screen, &out);
@@ -615,6 +693,8 @@ void VidDrawOp(const VidOp& op) {
 }
 
 void PlatDrawUnseen(bool on) { drawUnseen = on; }
+void PlatClipDraws(bool on) { clipDraws = on; }
+int64_t PlatDrawPieces() { return piecesHanded; }
 
 void PlatSetHeadlessDrawCost(int micros) {
   headlessDrawCost = micros < 0 ? 0 : micros;
@@ -693,6 +773,8 @@ void PlatDrawLine(float x1, float y1, float x2, float y2) {
   SDL_FPoint a, b;
   tf.Apply(0, 0, x1, y1, a.x, a.y);
   tf.Apply(x2 - x1, y2 - y1, x1, y1, b.x, b.y);
+  // A line with an end nowhere draws nothing.
+  if (clipDraws && !(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))) return;
   const SDL_Color c{static_cast<Uint8>(st.r), static_cast<Uint8>(st.g), static_cast<Uint8>(st.b),
                     static_cast<Uint8>(st.alpha * 255.0f + 0.5f)};
   if (!VidLayerHoldLine(a, b, c, st.blend)) VidSubmitLine(a, b, c, st.blend);

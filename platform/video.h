@@ -116,6 +116,16 @@ void PlatDrawRect(float x, float y, float w, float h);
 // its first point.
 void PlatDrawLine(float x1, float y1, float x2, float y2);
 
+// Every draw is cut to the window before the renderer sees it, so that no
+// coordinate, however far out, makes a draw cost more than one crossing the
+// window; the pixels inside stay those of the whole draw. Off (for tests
+// that compare with plain drawing), draws go to the renderer as they are.
+void PlatClipDraws(bool on);
+// The pieces handed to the renderer so far: a pixel of a line that is
+// neither upright nor level (the renderer draws those a pixel at a time), a
+// corner of any other shape.
+int64_t PlatDrawPieces();
+
 // ---- Layers ------------------------------------------------------------
 // A layer keeps draws (rectangles, images, text; not lines) in window pixels,
 // so that a picture that depends only on a few numbers, such as the screen

@@ -55,6 +55,14 @@ void VidSubmit(SDL_Texture* tex, bool filled, int mode, const std::vector<SDL_Ve
 bool VidFillRects(const std::vector<SDL_Vertex>& verts, std::vector<SDL_FRect>& rects);
 // A line one pixel wide between two window points.
 void VidSubmitLine(SDL_FPoint a, SDL_FPoint b, SDL_Color c, int mode);
+// Lines cut to a w x h window (platform/clip.cpp). The window pixels of
+// SDL's line from a to b, as the points SDL would make of it, those inside
+// the window only (a line that is neither upright nor level).
+void VidLinePixels(SDL_FPoint a, SDL_FPoint b, int w, int h, std::vector<SDL_FPoint>& out);
+// An upright or level line with its ends moved along it by whole pixels to
+// just outside the window, lighting the same pixels inside; false when it
+// lights none.
+bool VidPullUprightLine(SDL_FPoint& a, SDL_FPoint& b, int w, int h);
 // Copies the box (null: all) of a window-sized picture to the same box of
 // the window.
 void VidSubmitCopy(SDL_Texture* tex, const SDL_Rect* box);

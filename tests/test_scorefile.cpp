@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "framework/keptfiles.h"
@@ -251,27 +252,60 @@ TEST_F(ScoreFile, AFailedWriteKeepsTheOldFile) {
 // PELMORA_SCOREFILE_WRITE=<folder> writes a score file of 30 recorded games
 // into that folder; PELMORA_SCOREFILE_LIST=<folder> prints the records of the
 // score file there, one "name|score|world|mode|quit" line each, newest first.
+namespace {
+
+// Writes the records as the score file of the folder the end-to-end test
+// names, with the game's own scrambling.
+void SaveRecordsIn(const char* folder, const ScoreList& records) {
+  const std::string previous = PlatCurrentDir();
+  ASSERT_TRUE(PlatChangeDir(folder));
+  Highscores = records;
+  RegName = RegPass = "";
+  SaveScores();
+  Highscores.clear();
+  PlatChangeDir(previous);
+}
+
+const int64_t kFixtureBase = ((((int64_t(2026) * 12 + 11) * 31 + 1) * 24 + 9) * 60) * 60;
+
+}  // namespace
+
 TEST(ScoreFileTool, WriteThirtyGames) {
   const char* folder = std::getenv("PELMORA_SCOREFILE_WRITE");
   if (!folder) GTEST_SKIP() << "only for the end-to-end test";
-  const std::string previous = PlatCurrentDir();
-  ASSERT_TRUE(PlatChangeDir(folder));
-  Highscores.clear();
-  RegName = RegPass = "";
-  const int64_t base = ((((int64_t(2026) * 12 + 11) * 31 + 1) * 24 + 9) * 60) * 60;
+  ScoreList records;
   for (int i = 1; i <= 30; i++) {
     auto r = std::make_shared<Scores>();
     r->Name = "Shepherd " + std::to_string(i);
     r->Score = (i * 7919) % 20000 + 500;
-    r->Timestamp = base + int64_t(i) * 86400 + i * 61;
+    r->Timestamp = kFixtureBase + int64_t(i) * 86400 + i * 61;
     r->Level = 1;
     r->GameMode = 1;
     r->Best[30] = i % 5 == 0;
-    Highscores.push_back(r);
+    records.push_back(r);
   }
-  SaveScores();
-  Highscores.clear();
-  PlatChangeDir(previous);
+  SaveRecordsIn(folder, records);
+}
+
+// One record of world 1 for each score PELMORA_SCOREFILE_SCORES lists
+// (blank-separated, newest first).
+TEST(ScoreFileTool, WriteGivenScores) {
+  const char* folder = std::getenv("PELMORA_SCOREFILE_WRITE");
+  const char* scores = std::getenv("PELMORA_SCOREFILE_SCORES");
+  if (!folder || !scores) GTEST_SKIP() << "only for the end-to-end test";
+  ScoreList records;
+  std::istringstream in(scores);
+  for (long long score; in >> score;) {
+    auto r = std::make_shared<Scores>();
+    r->Name = "Shepherd " + std::to_string(records.size() + 1);
+    r->Score = score;
+    r->Timestamp = kFixtureBase - static_cast<int64_t>(records.size()) * 86400;
+    r->Level = 1;
+    r->GameMode = 1;
+    records.push_back(r);
+  }
+  ASSERT_FALSE(records.empty()) << "no scores in '" << scores << "'";
+  SaveRecordsIn(folder, records);
 }
 
 TEST(ScoreFileTool, ListRecords) {
