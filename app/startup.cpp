@@ -21,6 +21,7 @@
 #include "game/level.h"
 #include "game/loadgame.h"
 #include "game/packs.h"
+#include "game/progress.h"
 #include "music/qrvm.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -117,9 +118,12 @@ bool StartupRunFolder() {
   // game's folders nothing is written at all (the log only into Files/).
   const std::string folders[] = {"Files/", "Files/Common/", "Files/" + GameFolder()};
   for (const std::string& folder : folders) {
-    if (PlatFileType(folder) == 2) continue;
+    bool missing = false;
+    const std::string why = PlatTypeFault(folder, 2, &missing);
+    if (why.empty()) continue;
     const std::string note = "The game folder " + PlatCurrentDir() + folder +
-                             " is missing; the game cannot run without it, and nothing was saved.";
+                             (missing ? " is missing" : " cannot be used (" + why + ")") +
+                             "; the game cannot run without it, and nothing was saved.";
     std::fprintf(stderr, "Pelmora: %s\n", note.c_str());
     if (PlatFileType("Files/") == 2) {
       DebugOpen("Files/Debug.txt");
@@ -130,9 +134,11 @@ bool StartupRunFolder() {
   }
   if (!HoldRunFolder()) return false;
   // Saves cut short by a crash or a kill leave their temporary files; they
-  // go now, before anything is saved again.
-  for (const std::string& folder : {std::string("Files/"), "Files/" + GameFolder(), std::string("Levels/")})
-    PlatCleanTempFiles(folder);
+  // go now, before anything is saved again. Only those of the files the game
+  // saves in each folder: every other file there is the player's.
+  PlatCleanTempFiles("Files/", {SetupFile});
+  PlatCleanTempFiles("Files/" + GameFolder(), {ScoreFileName, ProgressFile});
+  PlatCleanTempFiles("Levels/", PacksSaved());
   return true;
 }
 

@@ -15,7 +15,8 @@ std::set<std::string> failing;
 
 void KeepFile(const std::string& name, const std::string& why) {
   kept.emplace(name, false);
-  Debug(name + " is there but could not be read (" + why + "); it is left as it is for this run");
+  // `why` names the cause: a name too long, say, is not known to be there.
+  Debug(name + " could not be read (" + why + "); it is left as it is for this run");
 }
 
 bool FileKept(const std::string& name) { return kept.count(name) != 0; }

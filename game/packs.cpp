@@ -19,6 +19,10 @@ const std::string WorkingPackName = "WIP";
 std::string PackPath(const std::string& pack) { return "../../Levels/" + pack + ".txt"; }
 std::string PackShownPath(const std::string& pack) { return "Levels/" + pack + ".txt"; }
 
+std::vector<std::string> PacksSaved() {
+  return {PlayerPackName + ".txt", WorkingPackName + ".txt", PackScratchPath.substr(PackScratchPath.rfind('/') + 1)};
+}
+
 std::string PackReadFault(const std::string& pack) {
   return PackShownPath(pack) + (PlatPathThere(PackPath(pack)) ? " cannot be read" : " is missing");
 }

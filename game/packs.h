@@ -28,6 +28,9 @@ extern const std::string PackScratchPath;
 extern const std::string PlayerPackName;   // "My Levels"
 extern const std::string PackTemplatePath; // "blank.txt"
 extern const std::string WorkingPackName;  // "WIP"
+// The names of the files in Levels/ that the game saves: the player's pack,
+// the working copy and the scratch copy.
+std::vector<std::string> PacksSaved();
 
 // Group number of a line holding "(grp==": read from the three characters
 // after the marker (blanks, a sign, decimal digits; "$" hexadecimal, "%"

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -33,12 +34,14 @@ bool Faulty(PlatFileFault f, const std::string& path) {
   return fault == f && path.find(faultPath) != std::string::npos;
 }
 
-// A temporary file of the atomic replace: "." + name + "." + six letters or
-// digits, as mkstemp fills them in.
+// A temporary file of the atomic replace: "." + the name of the file it
+// replaces + the mark + six letters or digits, as mkstemp fills them in.
+const std::string kTempMark = ".pelmora-tmp.";
 const size_t kTempTail = 6;
-bool TempName(const std::string& n) {
-  if (n.size() < kTempTail + 3 || n[0] != '.' || n[n.size() - kTempTail - 1] != '.') return false;
-  for (size_t i = n.size() - kTempTail; i < n.size(); i++)
+bool TempFileOf(const std::string& n, const std::string& saved) {
+  const std::string head = "." + saved + kTempMark;
+  if (n.size() != head.size() + kTempTail || n.compare(0, head.size(), head) != 0) return false;
+  for (size_t i = head.size(); i < n.size(); i++)
     if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
   return true;
 }
@@ -66,45 +69,43 @@ std::string& Here() {
   return here;
 }
 
-// Takes "." and ".." out of an absolute path by name; ".." above the root
-// stays at the root. A path that names a folder ends in "/".
-std::string Collapse(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
+// The absolute path a relative path the game composes names from the
+// absolute folder `base`: in the relative part "\" is read as "/" and "."
+// and ".." are taken out by name (".." above the root stays at the root); a
+// path that names a folder ends in "/". The base, and any absolute path, is
+// taken byte for byte: a folder the system gives is named by its bytes,
+// whatever they hold.
+std::string Resolve(const std::string& base, const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::string rel = path;
+  for (char& c : rel)
+    if (c == '\\') c = '/';
+  if (rel[0] != '/' && base.empty()) return rel;  // the folder the program runs in is unknown
+  std::string out = rel[0] == '/' ? "/" : base;
+  if (out.back() != '/') out += '/';
+  // Each name of the relative part goes on, or ("..") takes the last name
+  // of the folder so far off; above the root stays at the root.
   bool folder = true;  // the last part is empty, "." or ".."
-  for (size_t i = 0; i <= path.size(); i++) {
-    if (i < path.size() && path[i] != '/') {
-      part += path[i];
-      continue;
-    }
+  size_t start = 0;
+  for (size_t i = 0; i <= rel.size(); i++) {
+    if (i < rel.size() && rel[i] != '/') continue;
+    const std::string part = rel.substr(start, i - start);
+    start = i + 1;
     folder = part.empty() || part == "." || part == "..";
-    if (part == ".." && !parts.empty()) parts.pop_back();
-    if (!folder) parts.push_back(part);
-    part.clear();
+    if (part == ".." && out.size() > 1) out.erase(out.rfind('/', out.size() - 2) + 1);
+    if (!folder) out += part + "/";
   }
-  std::string out;
-  for (const std::string& name : parts) out += "/" + name;
-  if (out.empty() || folder) out += '/';
+  if (!folder) out.pop_back();
   return out;
 }
 }  // namespace
 
-std::string PlatNormalisePath(const std::string& path) {
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  if (p.empty()) return p;
-  if (p[0] != '/') {
-    if (Here().empty()) return p;  // the folder the program runs in is unknown
-    p = Here() + p;
-  }
-  return Collapse(p);
-}
+std::string PlatNormalisePath(const std::string& path) { return Resolve(Here(), path); }
 
 std::string PlatExeDir() {
   char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return "";
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf));
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof(buf)) return "";  // none, or cut short
   std::string p(buf, static_cast<size_t>(n));
   size_t slash = p.rfind('/');
   return slash == std::string::npos ? "" : p.substr(0, slash + 1);
@@ -128,6 +129,16 @@ bool PlatChangeDir(const std::string& path) {
   }
   Here() = known ? p : CurrentFolderFromSystem();
   return true;
+}
+
+std::string PlatTypeFault(const std::string& path, int type, bool* missing) {
+  struct stat st;
+  const bool there = stat(PlatNormalisePath(path).c_str(), &st) == 0;
+  if (missing) *missing = !there && errno == ENOENT;
+  if (!there) return std::strerror(errno);
+  if (type == 2) return S_ISDIR(st.st_mode) ? "" : std::strerror(ENOTDIR);
+  if (S_ISREG(st.st_mode)) return "";
+  return S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
 }
 
 int PlatFileType(const std::string& path) {
@@ -160,9 +171,9 @@ bool PlatDeleteFile(const std::string& path) {
 bool PlatReadFile(const std::string& path, std::string& out) {
   out.clear();
   std::string p = PlatNormalisePath(path);
-  if (PlatFileType(p) != 1) {
-    errno = ENOENT;
-    NoteError("cannot read", p);
+  const std::string why = PlatTypeFault(p, 1);
+  if (!why.empty()) {
+    lastError = "cannot read " + p + ": " + why;
     return false;
   }
   FILE* f = std::fopen(p.c_str(), "rb");
@@ -385,7 +396,7 @@ bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool pri
   size_t slash = p.rfind('/');
   std::string dir = slash == std::string::npos ? "" : p.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-  std::string tmp = dir + "." + name + ".XXXXXX";
+  std::string tmp = dir + "." + name + kTempMark + std::string(kTempTail, 'X');
   std::vector<char> tmpl(tmp.begin(), tmp.end());
   tmpl.push_back('\0');
   int fd = MakeTemp(tmpl, p);
@@ -405,7 +416,7 @@ bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool pri
   return ok;
 }
 
-int PlatCleanTempFiles(const std::string& folder) {
+int PlatCleanTempFiles(const std::string& folder, const std::vector<std::string>& saved) {
   std::string dir = PlatNormalisePath(folder.empty() ? "./" : folder);
   if (dir.back() != '/') dir += '/';
   DIR* d = opendir(dir.c_str());
@@ -413,7 +424,11 @@ int PlatCleanTempFiles(const std::string& folder) {
   int removed = 0;
   while (dirent* e = readdir(d)) {
     const std::string n = e->d_name;
-    if (TempName(n) && PlatFileType(dir + n) == 1 && unlink((dir + n).c_str()) == 0) removed++;
+    const bool temp = std::any_of(saved.begin(), saved.end(), [&n](const std::string& s) { return TempFileOf(n, s); });
+    // Only a file of the save's own making: never a link or a folder.
+    struct stat st;
+    if (temp && lstat((dir + n).c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink((dir + n).c_str()) == 0)
+      removed++;
   }
   closedir(d);
   return removed;

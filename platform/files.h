@@ -1,6 +1,6 @@
 // Files and folders as the game sees them: one byte per character, lines end
 // at LF, NUL or end of file (CR dropped), lines written end in CR LF, integers
-// are 4-byte little-endian. Paths may use "\" or "/".
+// are 4-byte little-endian. Relative paths the game composes may use "\" or "/".
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,8 +25,15 @@ int PlatFileType(const std::string& path);
 bool PlatPathThere(const std::string& path);
 bool PlatMakeDir(const std::string& path);
 bool PlatDeleteFile(const std::string& path);
-// The absolute path a path names from the current folder, "\" read as "/"
-// and "." and ".." taken out by name.
+// Why the path holds no file (type 1) or no folder (type 2), in the
+// system's words ("Is a directory", "Too many levels of symbolic links",
+// "File name too long", ...); "" when it does. `missing` tells whether
+// nothing at all is there.
+std::string PlatTypeFault(const std::string& path, int type, bool* missing = nullptr);
+// The absolute path a path names from the current folder. In a relative
+// path, which the game composes, "\" is read as "/" and "." and ".." are
+// taken out by name; the current folder itself, and any absolute path, is
+// taken byte for byte.
 std::string PlatNormalisePath(const std::string& path);
 
 // Whole-file reading. Returns false (and leaves `out` empty) when the file
@@ -46,8 +53,9 @@ void PlatAppendInt(std::string& out, int32_t v);
 // Reads a little-endian 32-bit integer at offset; false when too short.
 bool PlatGetInt(const std::string& bytes, size_t offset, int32_t& v);
 
-// Atomic replace: writes a temporary file in the same folder, flushes it and
-// renames it over `path`. The old file is untouched when anything fails.
+// Atomic replace: writes a temporary file in the same folder (".name" and a
+// mark of its own and six letters or digits), flushes it and renames it
+// over `path`. The old file is untouched when anything fails.
 // `privateFile` makes the result readable and writable by its owner only.
 bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool privateFile = false);
 // Writes a file under a name that must not be taken yet: never over another
@@ -72,9 +80,10 @@ PlatLockResult PlatHoldLock(const std::string& path);
 
 // Last error text of a failed file operation (for the log).
 std::string PlatLastFileError();
-// Removes the temporary files that an interrupted atomic replace left in a
-// folder; returns how many went.
-int PlatCleanTempFiles(const std::string& folder);
+// Removes the temporary files that an interrupted atomic replace of one of
+// the `saved` files (names in the folder) left there; returns how many went.
+// Any other file stays, whatever its name.
+int PlatCleanTempFiles(const std::string& folder, const std::vector<std::string>& saved);
 
 // Fault injection for tests: every following file operation on a path that
 // contains `pathPart` fails in the given way, until PLAT_FAULT_NONE.

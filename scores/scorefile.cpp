@@ -13,9 +13,9 @@
 // The token is stored as single bytes: the fifth character is 0xA3.
 const std::string RecordSeparator = "}:(+\xA3!Q38mV5%";
 
-namespace {
+const std::string ScoreFileName = "nuscores.dat";
 
-const char* const ScoreFile = "nuscores.dat";
+namespace {
 bool loadedOnce = false;
 
 // Field n of text split at "|"; a missing field reads as 0.
@@ -69,8 +69,8 @@ int32_t LoadScores() {
   if (loadedOnce) return 0;
   loadedOnce = true;
   std::string bytes;
-  const PlatReadResult read = PlatReadOwnFile(ScoreFile, bytes);
-  if (read == PLAT_READ_FAILED) KeepFile(ScoreFile, PlatLastFileError());
+  const PlatReadResult read = PlatReadOwnFile(ScoreFileName, bytes);
+  if (read == PLAT_READ_FAILED) KeepFile(ScoreFileName, PlatLastFileError());
   if (read != PLAT_READ_OK) return 0;
   const std::vector<std::string> lines = PlatSplitLines(bytes);
 
@@ -96,13 +96,13 @@ int32_t LoadScores() {
 }
 
 int32_t SaveScores() {
-  if (SaveSkipped(ScoreFile)) return 0;
+  if (SaveSkipped(ScoreFileName)) return 0;
   std::string out;
   PlatAppendLine(out, Scramble(RegName + "|" + RegPass, RegKey));
   SortScores(Highscores);
   for (const ScoreRef& r : Highscores)
     if (r && r->GameMode >= 0) PlatAppendLine(out, Scramble(RecordText(*r), ""));
-  const bool ok = PlatAtomicWrite(ScoreFile, out, true);
-  SaveReported(ScoreFile, ok, "Score file could not be written: " + PlatLastFileError());
+  const bool ok = PlatAtomicWrite(ScoreFileName, out, true);
+  SaveReported(ScoreFileName, ok, "Score file could not be written: " + PlatLastFileError());
   return 0;
 }

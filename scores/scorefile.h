@@ -14,6 +14,9 @@ int32_t SaveScores();
 // Whether LoadScores has read (or tried to read) the file in this run.
 bool ScoresLoaded();
 
+// "nuscores.dat".
+extern const std::string ScoreFileName;
+
 // The 13 characters between a record's fields and its 30 result values.
 extern const std::string RecordSeparator;
 

@@ -25,8 +25,6 @@ const char* const kEngines[] = {"OpenGL", "DX9", "DX7"};
 const char* const kSlowSystemLine =
     "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..";
 
-const char* const kSetupFile = "Setup.ini";
-
 // Absolute value in 32-bit two's complement: the most negative number stays.
 int32_t Abs32(int32_t v) { return v < 0 ? WrapNeg(v) : v; }
 
@@ -36,6 +34,8 @@ bool IsWriterDecoration(const std::string& line) {
 }
 
 }  // namespace
+
+const std::string SetupFile = "Setup.ini";
 
 int32_t IniNumber(const std::string& text) {
   // The low 32 bits of the 64-bit reading are the 32-bit wrapping reading.
@@ -100,7 +100,7 @@ void ReadIni(int file, int32_t& fp) {
   if (!file) {
     const std::string why = PlatLastFileError();
     Debug("\tSetup File could not be read, defaults kept: " + why);
-    KeepFile(kSetupFile, why);
+    KeepFile(SetupFile, why);
     return;
   }
   // The end test follows each line, so an empty file still gives one line.
@@ -111,7 +111,7 @@ void ReadIni(int file, int32_t& fp) {
 }
 
 int SaveIni() {
-  if (SaveSkipped(kSetupFile)) return 0;
+  if (SaveSkipped(SetupFile)) return 0;
   std::string out;
   PlatAppendLine(out, "[Graphics]");
   if (Options[1] == 0 || Options[1] == 1)
@@ -139,8 +139,8 @@ int SaveIni() {
     if (KeyV[slot] > 0) PlatAppendLine(out, "Key=" + std::to_string(slot) + "," + std::to_string(KeyV[slot]));
 
   const bool there = PlatChangeDir("../");
-  const bool ok = there && PlatAtomicWrite(kSetupFile, out);
-  SaveReported(kSetupFile, ok, "\tCould not save Setup File: " + PlatLastFileError());
+  const bool ok = there && PlatAtomicWrite(SetupFile, out);
+  SaveReported(SetupFile, ok, "\tCould not save Setup File: " + PlatLastFileError());
   PlatChangeDir(GameFolder());
   return 0;
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// "Setup.ini".
+extern const std::string SetupFile;
+
 // Writes Setup.ini from Options, KeyV and AuxDrivers. Expects the game
 // folder to be current: steps up to Files/, replaces the file atomically and
 // enters the game folder again. A failed write is logged and leaves the old

@@ -239,6 +239,75 @@ TEST(Files, LinkedFoldersAreLeftTheWayTheyWereEntered) {
     EXPECT_FALSE(std::filesystem::exists(away + name)) << name;
 }
 
+// The game composes relative paths with "\" or "/" and moves by ".." by
+// name; the folder it runs in is the system's, and its bytes are its name:
+// a "\" or a ".." inside it is part of a folder's name, never a separator.
+TEST(Files, TheCurrentFolderIsTakenByteForByte) {
+  ScopedTempDir tmp;
+  const struct {
+    const char* here;  // the current folder, entered by its absolute path
+    const char* path;
+    const char* names;
+  } cases[] = {
+      {"/", "Files/", "/Files/"},
+      {"/", "../../Setup.ini", "/Setup.ini"},
+      {"/", "..", "/"},
+      {"/", ".", "/"},
+      {"/run/", "../Levels/WIP.txt", "/Levels/WIP.txt"},
+      {"/run/", "../../..", "/"},
+      {"/run/", ".", "/run/"},
+      {"/run/", "./Files/./003/", "/run/Files/003/"},
+      {"/run/", "Files/003", "/run/Files/003"},
+      {"/run/", "Files//003//", "/run/Files/003/"},
+      {"/run/Files/003/", "../../Levels/My Levels.txt", "/run/Levels/My Levels.txt"},
+      {"/run/Files/003/", "..\\Common\\icons.png", "/run/Files/Common/icons.png"},
+      {"/run/Files/", "003\\..\\Setup.ini", "/run/Files/Setup.ini"},
+      {"/run/", "\\Files\\", "/Files/"},
+      {"/g/mine\\..\\victim/", "Files/Setup.ini", "/g/mine\\..\\victim/Files/Setup.ini"},
+      {"/g/mine\\..\\victim/Files/003/", "../../Levels/", "/g/mine\\..\\victim/Levels/"},
+      {"/g/Games\\Pelmora/Files/", "../", "/g/Games\\Pelmora/"},
+      {"/g/Games\\Pelmora/", "..", "/g/"},
+      {"/g/a..b/.x/", "../y", "/g/a..b/y"},
+      {"/run", "Files", "/run/Files"},  // the folder without its last "/"
+      {"/run/", "/g/mine\\..\\victim/pelmora", "/g/mine\\..\\victim/pelmora"},
+      {"/run/", "/a/./b/../c", "/a/./b/../c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.here) + " + " + c.path);
+    PlatChangeDir(c.here);  // becomes current even where it cannot be entered
+    EXPECT_EQ(PlatCurrentDir(), std::string(c.here) + (std::string(c.here).back() == '/' ? "" : "/"));
+    EXPECT_EQ(PlatNormalisePath(c.path), c.names);
+  }
+  PlatChangeDir(tmp.path());
+}
+
+// A read that fails names its cause in the log's words: a folder or a loop
+// of links where the file should be, a name too long for the system.
+TEST(Files, AFailedReadNamesItsCause) {
+  ScopedTempDir tmp;
+  PlatMakeDir("folder");
+  std::filesystem::create_symlink("loop2", "loop1");
+  std::filesystem::create_symlink("loop1", "loop2");
+  const struct {
+    std::string name;
+    const char* cause;
+  } cases[] = {
+      {"folder", "Is a directory"},
+      {"loop1", "Too many levels of symbolic links"},
+      {std::string(300, 'n') + ".dat", "File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    std::string bytes = "x";
+    EXPECT_FALSE(PlatReadFile(c.name, bytes));
+    EXPECT_EQ(PlatLastFileError(), "cannot read " + tmp.path() + c.name + ": " + c.cause);
+    EXPECT_EQ(PlatOpenRead(c.name), 0);
+    EXPECT_EQ(PlatReadOwnFile(c.name, bytes), PLAT_READ_FAILED);  // never written over
+    EXPECT_EQ(PlatLastFileError(), "cannot read " + tmp.path() + c.name + ": " + c.cause);
+    EXPECT_EQ(bytes, "");
+  }
+}
+
 // A folder that cannot be entered (here: gone) still becomes the current
 // one, so nothing is written in the folder the program was in before, and
 // the next move goes where it is meant to once the folder is back.

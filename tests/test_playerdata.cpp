@@ -219,7 +219,7 @@ TEST_F(PlayerData, AnUnreadableFileIsNeverOverwritten) {
         EXPECT_EQ(ReadAll(f.path), f.old);
       }
       const std::string log = Log();
-      EXPECT_NE(log.find(std::string(f.name) + " is there but could not be read"), std::string::npos) << log;
+      EXPECT_NE(log.find(std::string(f.name) + " could not be read ("), std::string::npos) << log;
       const std::string note = std::string(f.name) + " could not be read, so it is not saved";
       EXPECT_NE(log.find(note), std::string::npos) << log;
       EXPECT_EQ(FeedLines(note), 1);
@@ -348,22 +348,90 @@ TEST(RunFolder, AMissingGameFolderStopsTheStartWithoutWriting) {
   }
 }
 
-// Temporary files of saves cut short (a kill, a crash) go at the next start;
-// every other file stays.
-TEST(RunFolder, LeftoverTemporaryFilesGoAtTheNextStart) {
+// Temporary files of saves cut short (a kill, a crash) go at the next start:
+// those of an atomic save of one of the game's own files in its own folder,
+// which carry the save's mark. Every other file stays, the player's hidden
+// files of a like shape among them, and so does a link under a temporary
+// name (the save makes files, never links).
+TEST(RunFolder, OnlyTheSavesOwnLeftoversGoAtTheNextStart) {
   ScopedTempDir tmp;
   ASSERT_TRUE(MakeGameFolders());
   PlatChangeDir(tmp.path());
   ASSERT_TRUE(PlatMakeDir("Levels"));
-  for (const char* leftover : {"Files/.Setup.ini.aB3dE9", "Files/003/.nuscores.dat.Zz0099",
-                               "Files/003/.divuza.dat.q1w2e3", "Levels/.My Levels.txt.000000"})
-    WriteAll(leftover, std::string(1000, 'x'));
-  const std::set<std::string> keep = {"Files/003/.hidden",      "Files/003/nuscores.dat",
-                                      "Files/003/.a.bc",        "Files/003/.x.abc-ef",
-                                      "Files/Common/.y.abcdef", "Levels/My Levels.txt"};
-  for (const std::string& k : keep) WriteAll(k, "keep");
+  const struct {
+    const char* path;
+    bool goes;
+  } cases[] = {
+      {"Files/.Setup.ini.pelmora-tmp.aB3dE9", true},
+      {"Files/003/.nuscores.dat.pelmora-tmp.Zz0099", true},
+      {"Files/003/.divuza.dat.pelmora-tmp.q1w2e3", true},
+      {"Levels/.My Levels.txt.pelmora-tmp.000000", true},
+      {"Levels/.WIP.txt.pelmora-tmp.abcdef", true},
+      {"Levels/.WIPb.txt.pelmora-tmp.ZZZZZZ", true},
+      // The player's own.
+      {"Files/.mynotes.backup", false},
+      {"Files/.Setup.ini.backup", false},
+      {"Files/003/.settings.mine01", false},
+      {"Files/003/.scores.2024ab", false},
+      {"Levels/.My Levels.txt.before", false},
+      {"Levels/.mynotes.backup", false},
+      {"Files/003/.hidden", false},
+      {"Files/003/.a.bc", false},
+      {"Files/003/.x.abc-ef", false},
+      {"Files/003/nuscores.dat", false},
+      {"Levels/My Levels.txt", false},
+      // Nearly the shape, but not a save's: no mark (an earlier version's
+      // shape, which a player's file may have as well), a tail too short,
+      // too long or not all letters and digits, another name or folder.
+      {"Files/.Setup.ini.aB3dE9", false},
+      {"Files/.Setup.ini.pelmora-tmp.aB3dE", false},
+      {"Files/.Setup.ini.pelmora-tmp.aB3dE99", false},
+      {"Files/.Setup.ini.pelmora-tmp.aB3-E9", false},
+      {"Files/.Setup.ini.pelmora-tmp.aB3dE9.txt", false},
+      {"Files/Setup.ini.pelmora-tmp.aB3dE9", false},
+      {"Files/.notes.txt.pelmora-tmp.aB3dE9", false},
+      {"Files/003/.Setup.ini.pelmora-tmp.aB3dE9", false},
+      {"Levels/.nuscores.dat.pelmora-tmp.aB3dE9", false},
+      {"Files/Common/.Setup.ini.pelmora-tmp.aB3dE9", false},
+  };
+  std::set<std::string> left = {RunFolderLock};  // the one file the start writes itself
+  for (const auto& c : cases) {
+    WriteAll(c.path, c.goes ? std::string(1000, 'x') : std::string(c.path));
+    if (!c.goes) left.insert(c.path);
+  }
+  ScopedTempDir outside;
+  WriteAll("theirs.txt", "theirs");
+  PlatChangeDir(tmp.path());
+  std::filesystem::create_symlink(outside.path() + "theirs.txt", "Files/.Setup.ini.pelmora-tmp.LiNk00");
   EXPECT_TRUE(StartupRunFolder());
-  std::set<std::string> left = keep;
-  left.insert(RunFolderLock);  // the one file the start writes itself
+  EXPECT_TRUE(std::filesystem::is_symlink("Files/.Setup.ini.pelmora-tmp.LiNk00"));
+  std::filesystem::remove("Files/.Setup.ini.pelmora-tmp.LiNk00");
   EXPECT_EQ(FilesBelow(tmp.path()), left);
+  for (const auto& c : cases) {
+    if (!c.goes) {
+      EXPECT_EQ(ReadAll(c.path), c.path);
+    }
+  }
+  EXPECT_EQ(ReadAll(outside.path() + "theirs.txt"), "theirs");
+}
+
+// A game folder that is there but whose path is too long for the system is
+// said to be so, not to be missing.
+TEST(RunFolder, AFolderNameTooLongForTheSystemIsNotCalledMissing) {
+  ScopedTempDir tmp;
+  // A run folder whose path leaves room for "Files/" but not for
+  // "Files/Common/" within the system's 4095 bytes.
+  std::string deep = tmp.path();
+  while (4086 - deep.size() > 201) deep += std::string(200, 'd') + "/";
+  deep += std::string(4086 - deep.size() - 1, 'e') + "/";
+  std::filesystem::create_directories(deep);
+  ASSERT_TRUE(PlatChangeDir(deep));
+  for (const char* f : {"Files/Common", "Files/003"}) std::filesystem::create_directories(f);  // from the folder
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(StartupRunFolder());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Files/Common/ cannot be used (File name too long)"), std::string::npos) << err;
+  EXPECT_EQ(err.find("is missing"), std::string::npos) << err;
+  std::filesystem::remove_all("Files");  // from the folder: too long a path from the root
+  PlatChangeDir(tmp.path());
 }

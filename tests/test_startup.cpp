@@ -164,8 +164,9 @@ TEST_F(StartupTest, SettingsFolderInsteadOfFile) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "\tReading Setup File");
   EXPECT_EQ(lines[1].rfind("\tSetup File could not be read, defaults kept", 0), 0u);
+  EXPECT_NE(lines[1].find(": Is a directory"), std::string::npos) << lines[1];
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2].rfind("Setup.ini is there but could not be read", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("Setup.ini could not be read (", 0), 0u);
   EXPECT_EQ(Options[11], 50);
   EXPECT_EQ(KeyV[10], 90);
 }
