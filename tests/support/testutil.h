@@ -14,6 +14,8 @@ class ScopedTempDir {
 
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
+// How many lines of the file (a log, say) hold the text.
+int LinesWith(const std::string& path, const std::string& text);
 // Folder of the laid-out run folder (Files/, Levels/ beside the executable).
 std::string RunDir();
 // Root of the source tree (for fixtures), from PELMORA_SOURCE.
