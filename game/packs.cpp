@@ -1,5 +1,7 @@
 #include "game/packs.h"
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -51,28 +53,43 @@ int32_t GroupNumber(const std::string& t) {
   return neg ? -v : v;
 }
 
-bool ReadSource(const std::string& path, std::string& bytes, const char* what) {
-  if (PlatReadFile(path, bytes)) return true;
-  Debug(std::string(what) + ": cannot read " + path + " (" + PlatLastFileError() + ")");
+std::string ReadFault(const char* what, const std::string& path) {
+  return std::string(what) + ": cannot read " + path + " (" + PlatLastFileError() + ")";
+}
+
+// Failed saves that the game start's pack preparation holds back, (file
+// name, log line): a start that cannot go ahead says why in a line of its
+// own, and they go to the log alone.
+std::vector<std::pair<std::string, std::string>>* heldFailures = nullptr;
+
+// How a save of the file at `path` went. A failure is logged; one of a pack
+// (not of the scratch copy, which nothing reads) is said in the feed too.
+bool Reported(const std::string& path, bool ok, const std::string& why) {
+  if (path == PackScratchPath) {
+    if (!ok) Debug(why);
+    return ok;
+  }
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (ok || heldFailures == nullptr) return SaveReported(name, ok, why);
+  heldFailures->emplace_back(name, why);
   return false;
 }
 
-// A failed write is logged; one of a pack (not of the scratch copy, which
-// nothing reads) is said in the feed too.
 bool WriteDest(const std::string& path, const std::string& bytes, const char* what) {
   const bool ok = PlatAtomicWrite(path, bytes);
-  const std::string why = std::string(what) + ": cannot write " + path + " (" + PlatLastFileError() + ")";
-  if (path != PackScratchPath) return SaveReported(path.substr(path.rfind('/') + 1), ok, why);
-  if (!ok) Debug(why);
-  return ok;
+  return Reported(path, ok, std::string(what) + ": cannot write " + path + " (" + PlatLastFileError() + ")");
+}
+
+// The source of a save into `to`; one that cannot be read fails that save.
+bool ReadForSave(const std::string& from, const std::string& to, std::string& bytes, const char* what) {
+  return PlatReadFile(from, bytes) || Reported(to, false, ReadFault(what, from));
 }
 
 // Copies one file to another by lines; the destination is untouched unless
 // the source was read in full.
 bool CopyPack(const std::string& from, const std::string& to, const char* what) {
   std::string bytes;
-  if (!ReadSource(from, bytes, what)) return false;
-  return WriteDest(to, CopyLines(bytes), what);
+  return ReadForSave(from, to, bytes, what) && WriteDest(to, CopyLines(bytes), what);
 }
 
 // Levels of the working copy found without a line by a save since the copy
@@ -91,6 +108,21 @@ void ReportMissingLine(const std::string& pack, int32_t L) {
 std::string workingCopyOf;
 // Why the last Temporise made no working copy, as the player is told it.
 std::string workingCopyFault;
+// Whether the lines of the pack the working copy was made from run together
+// (PackLinesApart), so that neither that pack nor the copy takes a save.
+bool workingCopyRunTogether = false;
+// Packs whose saves were refused for lines run together since the working
+// copy was last made; each is reported once.
+std::set<std::string> runTogetherSaid;
+
+// A save into a pack whose lines run together is refused, and said once.
+void RefuseRunTogether(const std::string& pack, const char* what) {
+  if (!runTogetherSaid.insert(pack).second) return;
+  Debug(std::string(what) + ": " + PackPath(pack) +
+        " holds a level line run together with other lines (line ends of CR alone?), which a save would"
+        " overwrite; it is left as it is, and so is its working copy");
+  AddComment(PackShownPath(pack) + " not saved: its lines run together", 1);
+}
 
 int32_t GroupOf(int32_t L) { return (L + 4) / 5; }
 int32_t PlaceOf(int32_t L) { return ((L - 1) % 5) + 1; }
@@ -106,6 +138,37 @@ bool PackGroupLine(const std::string& line, int32_t& group) {
 
 bool PackLevelLine(const std::string& line, int32_t K) {
   return line.find("case " + std::to_string(K)) != std::string::npos;
+}
+
+namespace {
+
+// How often the text holds `marker`; with `digits`, only where one of them
+// follows it.
+size_t Markers(const std::string& text, const std::string& marker, const char* digits = nullptr) {
+  size_t n = 0;
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+    const size_t next = at + marker.size();
+    if (digits == nullptr || (next < text.size() && std::strchr(digits, text[next]) != nullptr)) n++;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool PackLinesApart(const std::string& bytes) {
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find_first_of(std::string("\n\0", 2), start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string raw = bytes.substr(start, end - start);
+    raw.erase(raw.find_last_not_of('\r') + 1);  // CRs right before the line end are no matter
+    std::string line = raw;
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    const size_t levels = Markers(line, "case ", "12345");
+    if (levels > 0 && (levels + Markers(line, GroupMarker) > 1 || line.size() != raw.size())) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 bool FindPackLevel(const std::string& packBytes, int32_t L, std::string& text) {
@@ -132,7 +195,10 @@ std::string ScanLevel(const std::string& packBytes, int32_t L) {
 bool ReadPackLevel(const std::string& pack, int32_t L, std::string& out) {
   out.clear();
   std::string bytes;
-  if (!ReadSource(PackPath(pack), bytes, "Level load")) return false;
+  if (!PlatReadFile(PackPath(pack), bytes)) {
+    Debug(ReadFault("Level load", PackPath(pack)));
+    return false;
+  }
   out = ScanLevel(bytes, L);
   return true;
 }
@@ -147,16 +213,18 @@ std::string CopyLines(const std::string& bytes) {
 
 int32_t Temporise(const std::string& pack) {
   unsavedLevels.clear();
+  runTogetherSaid.clear();
   workingCopyOf.clear();
   std::string bytes;
   const PlatReadResult read = PlatReadOwnFile(PackPath(pack), bytes);
   if (read != PLAT_READ_OK) {
     const std::string why = PlatLastFileError();
-    Debug("Working copy: cannot read " + PackPath(pack) + " (" + why + ")");
+    Debug(ReadFault("Working copy", PackPath(pack)));
     if (read == PLAT_READ_FAILED) KeepFile(pack + ".txt", why);
     workingCopyFault = PackReadFault(pack);
     return 0;
   }
+  workingCopyRunTogether = !PackLinesApart(bytes);
   if (WriteDest(PackPath(WorkingPackName), CopyLines(bytes), "Working copy"))
     workingCopyOf = pack;
   else
@@ -172,6 +240,10 @@ int32_t Rockerise(const std::string& pack) {
     SaveReported(pack + ".txt", false,
                  "Pack save: the working copy was not made from " + pack + " in this run; " + PackPath(pack) +
                      " is left as it is");
+    return -1;
+  }
+  if (workingCopyRunTogether) {
+    RefuseRunTogether(pack, "Pack save");
     return -1;
   }
   return CopyPack(PackPath(WorkingPackName), PackPath(pack), "Pack save") ? 0 : -1;
@@ -202,12 +274,32 @@ std::string WithLevel(const std::string& bytes, const std::string& pack, int32_t
   return out;
 }
 
+// The pack whose lines run together and forbid a save into `pack` (read as
+// `bytes`), "" when the save may go ahead: the working copy stands for the
+// pack it was made from.
+std::string RunTogether(const std::string& pack, const std::string& bytes) {
+  if (pack == WorkingPackName && !workingCopyOf.empty() && workingCopyRunTogether) return workingCopyOf;
+  return PackLinesApart(bytes) ? "" : pack;
+}
+
 }  // namespace
 
 std::string PutLevels(const std::string& pack, const std::vector<std::pair<int32_t, std::string>>& levels) {
   std::string bytes;
-  if (!ReadSource(PackPath(pack), bytes, "Level save")) return "";
-  for (const auto& l : levels) bytes = WithLevel(bytes, pack, l.first, l.second);
+  if (!ReadForSave(PackPath(pack), PackPath(pack), bytes, "Level save")) return "";
+  // Saved one after another, a save that left a line run together would
+  // stop the ones after it; so does this.
+  size_t saved = 0;
+  for (const auto& l : levels) {
+    const std::string runTogether = RunTogether(pack, bytes);
+    if (!runTogether.empty()) {
+      RefuseRunTogether(runTogether, "Level save");
+      break;
+    }
+    bytes = WithLevel(bytes, pack, l.first, l.second);
+    saved++;
+  }
+  if (saved == 0) return "";
   WriteDest(PackScratchPath, bytes, "Level save");
   WriteDest(PackPath(pack), bytes, "Level save");
   return "";
@@ -215,7 +307,9 @@ std::string PutLevels(const std::string& pack, const std::vector<std::pair<int32
 
 std::string PutLevel(const std::string& pack, int32_t L) { return PutLevels(pack, {{L, levdat}}); }
 
-std::string PrepareWorkingCopy(int32_t gameMode) {
+namespace {
+
+std::string PreparedCopyFault(int32_t gameMode) {
   const std::string playerPack = PackPath(PlayerPackName);
   const bool there = PlatPathThere(playerPack) || CopyPack(PackTemplatePath, playerPack, "Player pack");
   Temporise(PlayerPackName);
@@ -226,4 +320,27 @@ std::string PrepareWorkingCopy(int32_t gameMode) {
   return workingCopyFault;
 }
 
-void ForgetWorkingCopy() { workingCopyOf.clear(); }
+}  // namespace
+
+std::string PrepareWorkingCopy(int32_t gameMode) {
+  // The failed saves on the way are said as usual when the game starts; a
+  // start that cannot go ahead says why in one line (the caller's), and
+  // they go to the log alone.
+  std::vector<std::pair<std::string, std::string>> held;
+  heldFailures = &held;
+  const std::string fault = PreparedCopyFault(gameMode);
+  heldFailures = nullptr;
+  for (const auto& f : held) {
+    if (fault.empty()) {
+      SaveReported(f.first, false, f.second);
+    } else {
+      Debug(f.second);
+    }
+  }
+  return fault;
+}
+
+void ForgetWorkingCopy() {
+  workingCopyOf.clear();
+  runTogetherSaid.clear();
+}

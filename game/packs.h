@@ -5,8 +5,10 @@
 //
 // Paths are relative to the game folder, which is current during a game.
 // Every write goes through an atomic replace, and a source that cannot be
-// read leaves every destination as it was (and is logged). A failed write is
-// logged and said in the message feed, once per file until one works again.
+// read leaves every destination as it was. A failed save, whichever step
+// failed (reading its source included), is logged and said in the message
+// feed, once per file until one works again. The editor writes nothing into a
+// pack whose lines run together (PackLinesApart), nor into its working copy.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,6 +40,14 @@ std::vector<std::string> PacksSaved();
 bool PackGroupLine(const std::string& line, int32_t& group);
 // Whether the line is a level line of place K ("case " followed by K).
 bool PackLevelLine(const std::string& line, int32_t K);
+// Whether a level save can tell the pack's level lines from the lines around
+// them. It cannot when a line, as the line rules read it, holds a level marker
+// of a place 1 to 5 together with another marker (a group marker or a second
+// level marker) or with a CR among its bytes (CRs right before its line end
+// are no matter). A save replaces such a line whole and would lose the
+// levels or groups run into it: a pack whose lines end in CR alone reads as
+// a single line holding all of them.
+bool PackLinesApart(const std::string& bytes);
 
 // The stored level string of level L in the pack's bytes (the last matching
 // line wins), "" when there is none.
@@ -58,14 +68,18 @@ int32_t Temporise(const std::string& pack);
 // copy that failed, is stale and belongs to no pack.
 bool WorkingCopyOf(const std::string& pack);
 // Copies the working copy back into the pack, only when it was made from
-// that pack in this run (a stale one never replaces the player's levels): 0,
-// or -1 when it did not (logged, and said in the message feed once until a
-// save of the pack works again; the pack is left as it was).
+// that pack in this run (a stale one never replaces the player's levels) and
+// the pack's lines do not run together: 0, or -1 when it did not (logged,
+// and said in the message feed once, until a save of the pack works again or,
+// for lines run together, until the working copy is made again; the pack is
+// left as it was).
 int32_t Rockerise(const std::string& pack);
 // Replaces every level line of L in the pack with one built from the first
 // 101 characters of levdat. Never adds a line: a level without one is
 // reported in the log and the message feed, once per level until the working
-// copy is made again. Returns "".
+// copy is made again. Writes nothing into a pack whose lines run together, or
+// into the working copy of such a pack; the log and the feed name it, once
+// until the working copy is made again. Returns "".
 std::string PutLevel(const std::string& pack, int32_t L);
 // Several level saves (level, text) in one rewrite: the pack ends as the same
 // saves made one after another through PutLevel would leave it, but it is
@@ -79,7 +93,9 @@ std::string PutLevels(const std::string& pack,
 // was made, else why not, as the player is told it: the file at fault as
 // shown and what went wrong ("Levels/My Levels.txt cannot be read",
 // "Levels/WIP.txt cannot be written", or "Levels/My Levels.txt cannot be
-// made" when it was missing and the template could not be copied).
+// made" when it was missing and the template could not be copied). The
+// failed saves behind a fault are logged, not said in the feed: the caller
+// says the fault in one line.
 std::string PrepareWorkingCopy(int32_t gameMode);
 // Tests: a fresh run, with no working copy made yet.
 void ForgetWorkingCopy();

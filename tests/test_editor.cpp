@@ -15,6 +15,7 @@
 #include "framework/feed.h"
 #include "framework/globals.h"
 #include "framework/helpers.h"
+#include "framework/keptfiles.h"
 #include "framework/sound.h"
 #include "framework/state.h"
 #include "framework/tables.h"
@@ -97,6 +98,7 @@ class Editor : public ::testing::Test {
     upto = 20;
     InGame = 1;
     comments.clear();
+    ForgetKeptFiles();
     mx = my = 0;
   }
   void TearDown() override {
@@ -738,18 +740,104 @@ TEST_F(Editor, PanelShowsHeaderLabelsValuesAndHover) {
   PlatCloseDisplay();
 }
 
-TEST_F(Editor, AFailedSaveIsReportedAndTheWorkingCopyKept) {
-  Open(MakePack({{1, "1340"}}));
-  // Something the save cannot replace stands where the player's pack goes.
-  PlatDeleteFile(PlayerPack());
-  ASSERT_TRUE(PlatMakeDir(PlayerPack()));
-  PointAtCell(1);
-  Click(1);
-  PlatScriptKeyTap(83);
-  Frame();
-  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"My Levels.txt could not be saved"});
-  EXPECT_EQ(PlatFileType(PlayerPack()), 2);
-  EXPECT_EQ(WorkingLevel(1), Stored("13401340"));
+// A save of the player's pack that fails says so in the feed, whichever step
+// failed, once per file however often S is pressed: something the save
+// cannot replace stands where the pack goes (the edit stays in the working
+// copy), or the working copy cannot be read, as when the drive it is on is
+// gone (the edit's store into it fails first). The pack stays as it was.
+TEST_F(Editor, AFailedSaveIsReportedAndThePackKept) {
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    std::vector<std::string> feed;
+    std::string working;  // level 1 in the working copy afterwards
+  } cases[] = {
+      {"the working copy unreadable", [] { PlatInjectFileFault(PLAT_FAULT_UNREADABLE, "WIP.txt"); },
+       {"WIP.txt could not be saved", "My Levels.txt could not be saved"},
+       "1340"},
+      {"a folder in place of the pack",
+       [] {
+         PlatDeleteFile(PlayerPack());
+         ASSERT_TRUE(PlatMakeDir(PlayerPack()));
+       },
+       {"My Levels.txt could not be saved"},
+       Stored("13401340")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetKeptFiles();
+    Open(MakePack({{1, "1340"}}));
+    c.fault();
+    const int type = PlatFileType(PlayerPack());
+    const std::string pack = ReadAll(PlayerPack());
+    PointAtCell(1);
+    Click(1);
+    for (int i = 0; i < 2; i++) Press(SaveKey);
+    EXPECT_EQ(FeedTexts(), c.feed);
+    EXPECT_EQ(PlatFileType(PlayerPack()), type);
+    EXPECT_EQ(ReadAll(PlayerPack()), pack);
+    PlatInjectFileFault(PLAT_FAULT_NONE);
+    EXPECT_EQ(WorkingLevel(1), c.working);
+    comments.clear();
+  }
+}
+
+// A pack whose lines end in CR alone reads as one line holding every level,
+// which a level save would replace with one level's line. No way the editor
+// writes (an edit and S, an edit and the exit's save, the generator's level,
+// world and pack) changes it, its working copy or the scratch copy; the feed
+// and the log say why once, naming it. The same pack with LF line ends takes
+// every write.
+TEST_F(Editor, APackWhoseLinesEndInCrAloneIsNeverWritten) {
+  const std::string crlf = MakePack({{1, "1340"}, {2, "2340"}, {57, "7777"}});
+  std::string crOnly = crlf, lf = crlf;
+  for (size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
+  for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+  auto chord = [](const std::vector<int>& keys) {
+    for (int k : keys) PlatScriptKey(k, true);
+    Frame();
+    for (int k : keys) PlatScriptKey(k, false);
+    Frame();
+  };
+  auto edit = [] {
+    PointAtCell(1);
+    Click(1);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> write;
+    bool savesPack;  // whether the write reaches the player's pack
+  } cases[] = {
+      {"an edit and S", [&] { edit(); Press(SaveKey); }, true},
+      {"an edit and the exit's save", [&] { edit(); Rockerise(PlayerPackName); }, true},
+      {"Space", [] { Press(32); }, false},
+      {"J with P", [&] { chord({74, 80}); }, false},
+      {"W with G", [&] { chord({87, 71}); }, false},
+  };
+  const std::string scratch = "../../Levels/WIPb.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlatDeleteFile(scratch);
+    DebugOpen("../Debug.txt");
+    comments.clear();
+    Open(crOnly);
+    const std::string working = Working();
+    ASSERT_NE(working.find("7777"), std::string::npos);
+    c.write();
+    EXPECT_EQ(ReadAll(PlayerPack()), crOnly);
+    EXPECT_EQ(Working(), working);
+    EXPECT_EQ(PlatFileType(scratch), 0);
+    EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Levels/My Levels.txt not saved: its lines run together"});
+    DebugClose();
+    EXPECT_EQ(LinesWith("../Debug.txt", "My Levels.txt holds a level line run together"), 1);
+
+    comments.clear();
+    Open(lf);
+    c.write();
+    EXPECT_EQ(FeedTexts(), std::vector<std::string>{});
+    EXPECT_NE(Working(), crlf) << "the write reaches the working copy";
+    EXPECT_EQ(ReadAll(PlayerPack()), c.savesPack ? Working() : lf);
+  }
 }
 
 // The frame's tail reloads before it commits: an edit made in a frame that

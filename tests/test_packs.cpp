@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "framework/debuglog.h"
+#include "framework/feed.h"
 #include "framework/keptfiles.h"
 #include "framework/random.h"
 #include "framework/state.h"
@@ -21,6 +24,7 @@ class PackTree : public ::testing::Test {
  protected:
   void SetUp() override {
     ForgetKeptFiles();
+    ForgetWorkingCopy();
     PlatMakeDir("Levels");
     ASSERT_TRUE(MakeGameFolders());
   }
@@ -103,6 +107,31 @@ TEST(PackLines, LineCopy) {
   for (const Case& c : cases) EXPECT_EQ(CopyLines(c.in), c.out);
 }
 
+// A level save replaces a level line whole, so a line holding a level line
+// and more (another level or group line run into it) cannot be told apart.
+TEST(PackLines, LinesApartOrRunTogether) {
+  std::string crOnly = TwoWorlds, lfOnly = TwoWorlds;
+  for (size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
+  for (size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;) lfOnly.erase(at, 1);
+  struct Case {
+    std::string bytes;
+    bool apart;
+  } cases[] = {
+      {TwoWorlds, true},
+      {lfOnly, true},
+      {"", true},
+      {crOnly, false},
+      {"(grp==1)\rcase 1: \"a\"\r", false},
+      {"(grp==1) case 1: \"a\"\n", false},
+      {"(grp==1)\ncase 1: \"a\" case 2: \"b\"\n", false},
+      {"(grp==1)\ncase 1: \"a\"\r// my note\r\n", false},
+      {"(grp==1)\ncase 3: \"a\"\r\r\n", true},
+      {"(grp==1) (grp==2)\r// no level here\ncase 5: \"a\"", true},
+      {std::string("(grp==1)") + '\0' + "case 1: \"a\"" + '\0' + "case 2: \"b\"", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PackLinesApart(c.bytes), c.apart) << c.bytes;
+}
+
 TEST_F(PackTree, GetLevReadsTheWorkingCopyAndPads) {
   SetPack("WIP", TwoWorlds);
   level = 6;
@@ -148,12 +177,13 @@ TEST_F(PackTree, PutLevelNeverAddsALine) {
 }
 
 TEST_F(PackTree, SavesInOneRewriteEndAsOneAfterAnother) {
-  // Repeated and missing levels, a text holding a group marker, a line of
-  // two groups, text past 101 characters and a pack with no final line end.
-  const std::string pack = TwoWorlds + "(grp==3)\ncase 1: \"z\"\r\n(grp==1)\rcase 2: \"again\"";
+  // Repeated and missing levels, a line of two groups, text past 101
+  // characters, a pack with no final line end, and a text holding a group
+  // marker, whose line runs two together and stops the save after it.
+  const std::string pack = TwoWorlds + "(grp==3)\ncase 1: \"z\"\r\n(grp==1) (grp==3)\ncase 2: \"again\"";
   const std::vector<std::pair<int32_t, std::string>> saves = {
-      {1, "1340"}, {2, "(grp==2)"}, {6, std::string(120, 'K')}, {1, "2450"},
-      {11, ""},    {4, "none"},     {10, "A999"},                {2, "last"}};
+      {1, "1340"}, {6, std::string(120, 'K')}, {1, "2450"},     {11, ""},
+      {4, "none"}, {10, "A999"},                {2, "(grp==2)"}, {2, "last"}};
   SetPack("WIP", pack);
   for (const auto& s : saves) {
     levdat = s.second;
@@ -166,6 +196,7 @@ TEST_F(PackTree, SavesInOneRewriteEndAsOneAfterAnother) {
   PutLevels("WIP", saves);
   EXPECT_EQ(Pack("WIP"), oneByOne);
   EXPECT_EQ(Pack("WIPb"), oneByOne);
+  EXPECT_EQ(oneByOne.find("last"), std::string::npos);
   EXPECT_EQ(levdat, "untouched");
 }
 
@@ -183,6 +214,37 @@ TEST_F(PackTree, UnreadablePackLeavesEveryFileAlone) {
   PlatDeleteFile("../../Levels/WIP.txt");
   Rockerise("My Levels");
   EXPECT_EQ(Pack("My Levels"), "mine");
+}
+
+// The working copy of a pack whose lines run together takes no level save,
+// and goes back into no pack, even where the copy's own lines (a CR dropped)
+// no longer show it; the feed and the log name the pack once.
+TEST_F(PackTree, APackWhoseLinesRunTogetherTakesNoSave) {
+  const std::string mine = "(grp==1)\r\ncase 1: \"1340\"\r// my first level\r\n";
+  SetPack("My Levels", mine);
+  DebugOpen("../Debug.txt");
+  comments.clear();
+  Temporise("My Levels");
+  const std::string working = Pack("WIP");
+  ASSERT_EQ(ScanLevel(working, 1), "1340");
+  levdat = "2450";
+  PutLevel("WIP", 1);
+  PutLevels("WIP", {{1, "2450"}, {2, "2450"}});
+  Rockerise("My Levels");
+  EXPECT_EQ(Pack("My Levels"), mine);
+  EXPECT_EQ(Pack("WIP"), working);
+  EXPECT_EQ(PlatFileType("../../Levels/WIPb.txt"), 0);
+  EXPECT_EQ(FeedTexts(), std::vector<std::string>{"Levels/My Levels.txt not saved: its lines run together"});
+  DebugClose();
+  EXPECT_EQ(LinesWith("../Debug.txt", "../../Levels/My Levels.txt holds a level line run together"), 1);
+  // Mended, the pack saves again.
+  SetPack("My Levels", TwoWorlds);
+  Temporise("My Levels");
+  PutLevel("WIP", 1);
+  Rockerise("My Levels");
+  EXPECT_EQ(ScanLevel(Pack("My Levels"), 1), "2450");
+  EXPECT_EQ(FeedTexts().size(), 1u);
+  comments.clear();
 }
 
 TEST_F(PackTree, CopiesAreByteForByteOnceInCrLf) {

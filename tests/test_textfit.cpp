@@ -38,6 +38,7 @@
 #include "framework/tables.h"
 #include "framework/textentry.h"
 #include "game/game.h"
+#include "game/packs.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/audio.h"
@@ -349,9 +350,11 @@ TEST_P(TextFit, TitleAboutTab) {
 }
 
 // The notices of starts that cannot go ahead (the player's pack a folder, the
-// working copy unwritable, the built-in pack gone), in the feed at the foot
-// of the title screen: each names the file at fault and fits the screen whole.
-TEST_P(TextFit, FailedStartNoticesFitTheScreen) {
+// working copy unwritable, the built-in pack gone) and of an editor's save
+// refused (the player's pack with line ends of CR alone), in the feed at the
+// foot of the title screen: each names the file at fault and fits the screen
+// whole.
+TEST_P(TextFit, PackNoticesFitTheScreen) {
   fs::remove("../../Levels/My Levels.txt");
   fs::create_directory("../../Levels/My Levels.txt");
   GameMode = 0;
@@ -362,17 +365,23 @@ TEST_P(TextFit, FailedStartNoticesFitTheScreen) {
   PlatInjectFileFault(PLAT_FAULT_NONE);
   fs::remove("../../Levels/Pelmora.txt");
   EXPECT_EQ(GameSetup(), -1);
+  fs::remove("../../Levels/My Levels.txt");
+  WriteAll("../../Levels/My Levels.txt", "(grp==1)\r  case 1: \"1340\"\r");
+  GameMode = 0;
+  ASSERT_EQ(GameSetup(), 0);
+  PutLevel(thispack, level);
+  GameMode = 1;
   TitleFrames(0);
-  SaveShot("failed starts");
+  SaveShot("pack notices");
   const Box screen{0, 0, static_cast<float>(VScrw), static_cast<float>(VScrh)};
   int notices = 0;
   for (const DrawnText& t : Visible(lastFrame)) {
-    if (t.txt.rfind("Cannot start", 0) != 0) continue;
+    if (t.txt.rfind("Cannot start", 0) != 0 && t.txt.find(" not saved: ") == std::string::npos) continue;
     notices++;
     EXPECT_NE(t.txt.find("Levels/"), std::string::npos) << Describe(t) << " names no file";
     EXPECT_TRUE(Inside(t, screen)) << Describe(t) << " leaves the " << VScrw << " x " << VScrh << " screen";
   }
-  EXPECT_EQ(notices, 3);
+  EXPECT_EQ(notices, 4);
   comments.clear();
 }
 

@@ -641,31 +641,41 @@ TEST_F(Title, KeyEOpensTheEditorWhateverElseHolds) {
 }
 
 // A start that cannot go ahead, with the real game loop: E with the player's
-// pack unreadable, Z with the built-in pack gone. Held for many frames, the
-// key says why once, naming the file, in the feed and in the log alike; let
-// go and pressed again, it says it once more.
+// pack unreadable, Z with the built-in pack gone, and E or Z with the
+// player's pack missing in a Levels folder where nothing can be made. Held
+// for many frames, the key says why once, naming the file, in the feed and in
+// the log alike, and the feed says nothing else; let go and pressed again, it
+// says it once more.
 TEST_F(Title, AFailedStartSaysWhyOncePerPress) {
   const struct {
     int key;
-    const char* unreadable;  // the file whose reads fail ("" none)
+    PlatFileFault fault;
+    const char* faulty;   // the paths the fault hits
+    const char* missing;  // the file of Levels/ that is not there ("" none)
     const char* notice;
   } cases[] = {
-      {kE, "My Levels.txt",
+      {kE, PLAT_FAULT_UNREADABLE, "My Levels.txt", "",
        "Cannot start: the working copy cannot be made (Levels/My Levels.txt cannot be read)"},
-      {kZ, "", "Cannot start a game: the level pack Levels/Pelmora.txt is missing"},
+      {kZ, PLAT_FAULT_NONE, "", "Pelmora.txt", "Cannot start a game: the level pack Levels/Pelmora.txt is missing"},
+      {kE, PLAT_FAULT_OPEN, "Levels/", "My Levels.txt",
+       "Cannot start: the working copy cannot be made (Levels/My Levels.txt cannot be made)"},
+      {kZ, PLAT_FAULT_OPEN, "Levels/", "My Levels.txt",
+       "Cannot start: the working copy cannot be made (Levels/WIP.txt cannot be written)"},
   };
   ASSERT_TRUE(MakeGameFolders());
   ASSERT_TRUE(PlatMakeDir("../../Levels"));
   WriteAll("blank.txt", "blank pack\r\n");
-  WriteAll("../../Levels/My Levels.txt", "my own levels\r\n");
   TitleGame = PlayGame;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.notice);
+    for (const char* pack : {"My Levels.txt", "Pelmora.txt"})
+      WriteAll(std::string("../../Levels/") + pack, "levels\r\n");
+    if (*c.missing) PlatDeleteFile(std::string("../../Levels/") + c.missing);
     DebugOpen("../Debug.txt");
     comments.clear();
     ForgetKeptFiles();
     ForgetWorkingCopy();
-    PlatInjectFileFault(*c.unreadable ? PLAT_FAULT_UNREADABLE : PLAT_FAULT_NONE, c.unreadable);
+    PlatInjectFileFault(c.fault, c.faulty);
     // Lines of the feed and of the log that say a start failed, and how
     // many of them are the notice itself.
     auto said = [&](int times) {
@@ -681,6 +691,7 @@ TEST_F(Title, AFailedStartSaysWhyOncePerPress) {
       }
       EXPECT_EQ(feed, times);
       EXPECT_EQ(feedNotice, times);
+      EXPECT_EQ(comments.size(), static_cast<size_t>(times));
       EXPECT_EQ(log, times);
       EXPECT_EQ(logNotice, times);
     };

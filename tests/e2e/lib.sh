@@ -205,11 +205,25 @@ game_to_name() {
 close_game() {
   key Escape
   wait_log "Closing Up" 100 0.05 || fail "Escape did not leave the title screen"
+  end_closing_screen
+}
+end_closing_screen() {
   for _ in $(seq 1 20); do
     alive || break
     key space
   done
   wait_end 1 0 "the program did not end"
+}
+
+# close_window: Alt+F4, the window's close, on any screen: held until the
+# exit routine has written its last line, then the closing screen is ended.
+close_window() {
+  focus
+  timeout 5 xdotool keydown alt F4 2>/dev/null
+  wait_log "Play again, soon!!" 150 0.1 "the program ended on Alt+F4 without waiting" ||
+    fail "Alt+F4 did not reach the exit within 15 s"
+  timeout 5 xdotool keyup F4 alt 2>/dev/null
+  end_closing_screen
 }
 
 # The score file's records, "name|score|world|mode|quit", newest first, as
@@ -299,12 +313,14 @@ quit_editor() {
 # In the editor, a click of the left button on cell 5's kind row (window
 # 260, 469: virtual 416, 750) puts an obstacle there in world 1's first
 # level: kind 1, speed 3, depth 4, angle 0, which the pack holds as this
-# line. The pointer then moves off the rows.
+# line. The pointer then moves off the rows. Arguments make a command that
+# runs as soon as the button is down (the cell changes in that frame).
 CELL5_LINE="case 1: strcpy(LevDat,\"$(printf '%20s' '')1340$(printf '%77s' '')\"); break;"
 click_cell5() {
   timeout 5 xdotool mousemove --window "$WIN" 260 469 2>/dev/null
   sleep 0.2
   timeout 5 xdotool mousedown 1 2>/dev/null
+  [ $# -eq 0 ] || "$@"
   sleep 0.4
   timeout 5 xdotool mouseup 1 2>/dev/null
   sleep 0.2

@@ -39,6 +39,12 @@ std::string ReadAll(const std::string& path) {
   return ss.str();
 }
 
+int LinesWith(const std::string& path, const std::string& text) {
+  int n = 0;
+  for (const std::string& line : PlatSplitLines(ReadAll(path))) n += line.find(text) != std::string::npos;
+  return n;
+}
+
 void WriteAll(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f << bytes;

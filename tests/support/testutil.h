@@ -17,6 +17,8 @@ std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
 // Every file below a folder, as paths relative to it.
 std::set<std::string> FilesBelow(const std::string& root);
+// How many lines of the file (a log, say) hold the text.
+int LinesWith(const std::string& path, const std::string& text);
 // Folder of the laid-out run folder (Files/, Levels/ beside the executable).
 std::string RunDir();
 // Root of the source tree (for fixtures), from PELMORA_SOURCE.
