@@ -19,9 +19,21 @@ namespace {
 enum : int { kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27 };
 constexpr int32_t kNameMargin = 40;
 
-// Whether a typed character may enter a text: "|" separates the score
-// file's fields, so it never does.
-bool Accepted(int code) { return code >= 32 && code <= 255 && code != '|'; }
+// Whether a typed character may enter a text: codes 32 to 255, "|" only
+// where the text may hold it. A name takes it (the score file stores it in a
+// form of its own); a log-in field never does, since "|" stands between the
+// user name and the password in the stored log-in and in the requests.
+bool Accepted(int code, bool takesBar) { return code >= 32 && code <= 255 && (takesBar || code != '|'); }
+
+// One frame's edit: at most one typed character appended, then one removed
+// when Backspace was pressed since the last reading.
+std::string EditStep(const std::string& text, bool takesBar) {
+  std::string out = text;
+  const int code = PlatGetChar();
+  if (Accepted(code, takesBar)) out += static_cast<char>(code);
+  if (PlatKeyHit(kKeyBackspace) > 0 && !out.empty()) out.pop_back();
+  return out;
+}
 
 // Waits until neither Escape, Return nor the left button is held, so the
 // input that opened or ended the screen reaches no other screen. A stop
@@ -32,13 +44,7 @@ void WaitForRelease() {
 }
 }  // namespace
 
-std::string Inputter(const std::string& text) {
-  std::string out = text;
-  const int code = PlatGetChar();
-  if (Accepted(code)) out += static_cast<char>(code);
-  if (PlatKeyHit(kKeyBackspace) > 0 && !out.empty()) out.pop_back();
-  return out;
-}
+std::string Inputter(const std::string& text) { return EditStep(text, false); }
 
 int32_t GetPlayerName() {
   PlatFlushKeys();
@@ -47,7 +53,7 @@ int32_t GetPlayerName() {
   while (!finished) {
     CLS3d(1);
     AddGradient();
-    MyName = Inputter(MyName);
+    MyName = EditStep(MyName, true);
     SetCol(0, 255, 0);
     PlatSetFont(Font[6]);
     Text(VScrw / 2, VScrh / 2 - 100, "Enter Your Name", 1, 1);

@@ -1,5 +1,6 @@
 #include "scores/scorefile.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "framework/debuglog.h"
@@ -28,10 +29,34 @@ int32_t AbsField(const std::string& text, int n) {
   return v < 0 ? -v : v;
 }
 
+// A name may hold "|", which also separates a record's fields. In the file
+// each "|" of a name stands as the byte 0x1C ("|" with its three high bits
+// cleared), and reading turns every 0x1C of the name field back into "|".
+// No name the game has written holds a byte below 32: the name entry never
+// takes one, and every build has dropped them (CleanScoreName) before
+// writing a record.
+// So a name with "|" is written in a form that no other name takes; every
+// file written before reads as it did, its names holding neither "|" (it
+// would have split the field) nor 0x1C; and the form is as long as the name,
+// so the cut to ScoreNameMost characters counts the name as typed whichever
+// form it is taken on. The field is decoded before it is trimmed, so a "|" at
+// either end of a name stays.
+constexpr char kStoredBar = '\x1C';
+
+std::string NameToStore(std::string name) {
+  std::replace(name.begin(), name.end(), '|', kStoredBar);
+  return name;
+}
+
+std::string NameFromStore(std::string field) {
+  std::replace(field.begin(), field.end(), kStoredBar, '|');
+  return field;
+}
+
 std::string RecordText(const Scores& r) {
-  std::string t = std::to_string(r.Score) + "|" + CleanScoreName(r.Name) + "|" + std::to_string(r.Badges) +
-                  "|" + std::to_string(r.Timestamp) + "|" + std::to_string(r.Level) + "|" +
-                  std::to_string(r.GameMode) + "|" + std::to_string(r.GameFlags) + "|" +
+  std::string t = std::to_string(r.Score) + "|" + NameToStore(CleanScoreName(r.Name)) + "|" +
+                  std::to_string(r.Badges) + "|" + std::to_string(r.Timestamp) + "|" + std::to_string(r.Level) +
+                  "|" + std::to_string(r.GameMode) + "|" + std::to_string(r.GameFlags) + "|" +
                   std::to_string(r.Quit) + RecordSeparator;
   for (int k = 1; k <= 30; k++) t += (k > 1 ? "|" : "") + std::to_string(r.Best[static_cast<size_t>(k)]);
   return t;
@@ -49,7 +74,7 @@ ScoreRef ParseRecord(const std::string& line) {
   if (part1.find('|') == std::string::npos) return nullptr;
   auto r = std::make_shared<Scores>();
   r->Score = Field64(part1, 1);
-  r->Name = Left(Trim(SplitText(part1, "|", 2, 0)), static_cast<int>(ScoreNameMost));
+  r->Name = Left(Trim(NameFromStore(SplitText(part1, "|", 2, 0))), static_cast<int>(ScoreNameMost));
   r->Badges = AbsField(part1, 3);
   r->Timestamp = Field64(part1, 4);
   r->Level = AbsField(part1, 5);

@@ -60,11 +60,8 @@ bool RemoveScoreRecord(ScoreList& list, const Scores* rec) {
 
 std::string CleanScoreName(const std::string& name) {
   std::string out;
-  for (char c : name.substr(0, ScoreNameMost)) {
-    const unsigned char code = static_cast<unsigned char>(c);
-    if (code < 32) continue;
-    out += c == '|' ? '_' : c;
-  }
+  for (char c : name.substr(0, ScoreNameMost))
+    if (static_cast<unsigned char>(c) >= 32) out += c;
   // A name holding the record separator would split its line in the wrong
   // place; break every occurrence up at its first character.
   for (size_t at = out.find(RecordSeparator); at != std::string::npos; at = out.find(RecordSeparator, at))

@@ -43,10 +43,10 @@ bool RemoveScoreValue(ScoreList& list, const Scores& v);
 // Removal by identity: unlinks exactly this record. True if it was there.
 bool RemoveScoreRecord(ScoreList& list, const Scores* rec);
 
-// A name as it may be stored: "|" becomes "_", characters outside 32-255 are
-// dropped, the score file's record separator is broken up, and the name is
-// cut to ScoreNameMost characters (a hand-made file's megabyte name would
-// otherwise be measured and drawn on every frame of the score panel).
+// A name as it may be stored: cut to its first ScoreNameMost characters (a
+// hand-made file's megabyte name would otherwise be measured and drawn on
+// every frame of the score panel), characters below 32 dropped and the score
+// file's record separator broken up. "|" stays: the score file keeps it.
 constexpr size_t ScoreNameMost = 255;
 std::string CleanScoreName(const std::string& name);
 

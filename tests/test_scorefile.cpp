@@ -120,6 +120,106 @@ TEST_F(ScoreFile, SavedRecordsComeBackWithEveryField) {
   EXPECT_EQ(MyName, "Editor");  // the first record line, the newest
 }
 
+// Names holding "|" as the name entry takes them: each record, added as the
+// game adds a finished game's, comes back from the file with its name as
+// typed (blanks at either end trimmed, cut to 255 characters, codes below 32
+// dropped, as for any name) and every other field in place.
+TEST_F(ScoreFile, NamesWithBarsComeBackAsTyped) {
+  const std::string n254(254, 'n'), n255(255, 'n');
+  struct Case {
+    std::string typed, read;
+  } cases[] = {
+      {"Al|ce", "Al|ce"},
+      {"|", "|"},
+      {"|Ann", "|Ann"},
+      {"Ann|", "Ann|"},
+      {"||a|||b||", "||a|||b||"},
+      {" | ", "|"},
+      {"a|\x1C|b\x1C", "a||b"},             // the file's own form of "|" is no name's
+      {"\x1B|\x1D", "|"},
+      {"_|%|\\|\xFC|\xA3", "_|%|\\|\xFC|\xA3"},  // no other byte stands for "|"
+      {"Al_ce", "Al_ce"},                 // not the same name as "Al|ce"
+      {"Alce", "Alce"},
+      {n254 + "|", n254 + "|"},            // "|" the 255th character: kept
+      {n255 + "|", n255},                  // the 256th: cut
+      {n254 + "||", n254 + "|"},
+  };
+  const int count = static_cast<int>(sizeof cases / sizeof cases[0]);
+  LoadScores();  // no file yet: from here on every added record is written
+  for (int i = 0; i < count; i++) {
+    auto r = std::make_shared<Scores>();
+    r->Name = cases[i].typed;
+    r->Score = 1000 + i;
+    r->Badges = 1 + i;
+    r->Timestamp = 63900000000 + 10 * i;
+    r->Level = 1 + i % 20;
+    r->GameMode = i % 2;
+    r->GameFlags = 3 + i;
+    r->Quit = i % 2;
+    r->Best[1] = 100 + i;
+    r->Best[15] = 200 + i;
+    r->Best[30] = 1;
+    AddScoreRecord(r);
+  }
+  Reload();
+  ASSERT_EQ(Highscores.size(), static_cast<size_t>(count));
+  for (int i = 0; i < count; i++) {
+    const Scores& r = *Highscores[static_cast<size_t>(count - 1 - i)];  // newest first
+    EXPECT_EQ(r.Name, cases[i].read) << "case " << i;
+    EXPECT_EQ(r.Score, 1000 + i) << "case " << i;
+    EXPECT_EQ(r.Badges, 1 + i) << "case " << i;
+    EXPECT_EQ(r.Timestamp, 63900000000 + 10 * i) << "case " << i;
+    EXPECT_EQ(r.Level, 1 + i % 20) << "case " << i;
+    EXPECT_EQ(r.GameMode, i % 2) << "case " << i;
+    EXPECT_EQ(r.GameFlags, 3 + i) << "case " << i;
+    EXPECT_EQ(r.Quit, i % 2) << "case " << i;
+    EXPECT_EQ(r.Best[1], 100 + i) << "case " << i;
+    EXPECT_EQ(r.Best[15], 200 + i) << "case " << i;
+    EXPECT_EQ(r.Best[30], 1) << "case " << i;
+  }
+  EXPECT_EQ(MyName, cases[count - 1].read);  // the newest record's name
+  // Saved again as read, the file reads the same.
+  SaveScores();
+  Reload();
+  ASSERT_EQ(Highscores.size(), static_cast<size_t>(count));
+  for (int i = 0; i < count; i++)
+    EXPECT_EQ(Highscores[static_cast<size_t>(count - 1 - i)]->Name, cases[i].read) << "case " << i;
+}
+
+// A file as the game wrote it before names could hold "|" (made by hand
+// from the record format): every record reads as it did, names included.
+TEST_F(ScoreFile, FilesWrittenBeforeReadAsTheyDid) {
+  const std::string names[] = {"Ann", "Jo_e", "  padded  ", "back\\slash", "100% ~^", "\xFC\xA3\xFF\x7F",
+                               "\x5C_\x9C", std::string(ScoreNameMost, 'n')};
+  const std::string read[] = {"Ann", "Jo_e", "padded", "back\\slash", "100% ~^", "\xFC\xA3\xFF\x7F",
+                              "\x5C_\x9C", std::string(ScoreNameMost, 'n')};
+  WriteAll("nuscores.dat", Lines({Account("name", "pass"), RecordLine(10, names[0], 80), RecordLine(11, names[1], 70),
+                                  RecordLine(12, names[2], 60), RecordLine(13, names[3], 50),
+                                  RecordLine(14, names[4], 40), RecordLine(15, names[5], 30),
+                                  RecordLine(16, names[6], 20), RecordLine(17, names[7], 10, 7)}));
+  LoadScores();
+  EXPECT_EQ(RegName, "name");
+  EXPECT_EQ(RegPass, "pass");
+  ASSERT_EQ(Highscores.size(), 8u);
+  for (size_t i = 0; i < 8; i++) {
+    const Scores& r = *Highscores[i];
+    EXPECT_EQ(r.Name, read[i]) << "record " << i;
+    EXPECT_EQ(r.Score, static_cast<int64_t>(10 + i)) << "record " << i;
+    EXPECT_EQ(r.Timestamp, static_cast<int64_t>(80 - 10 * i)) << "record " << i;
+    EXPECT_EQ(r.Level, i == 7 ? 7 : 3) << "record " << i;
+    EXPECT_EQ(r.GameMode, 1) << "record " << i;
+    EXPECT_EQ(r.Best[30], 1) << "record " << i;
+  }
+  EXPECT_EQ(MyName, "Ann");
+  // Written again, such a file's record lines stay byte for byte the same.
+  const std::string before = ReadAll("nuscores.dat");
+  Highscores.erase(Highscores.begin() + 2);  // the padded name is written trimmed
+  SaveScores();
+  const auto was = PlatSplitLines(before), now = PlatSplitLines(ReadAll("nuscores.dat"));
+  ASSERT_EQ(now.size(), 8u);
+  for (size_t i = 1; i < 8; i++) EXPECT_EQ(now[i], was[i < 3 ? i : i + 1]) << "line " << i + 1;
+}
+
 TEST_F(ScoreFile, LinesAreHexWithCrLfAndTheSeparatorIsOneByte) {
   Highscores = {AnnsGame(777)};
   SaveScores();

@@ -89,7 +89,7 @@ TEST(ScoreList, RemovalByIdentityTakesExactlyThatRecord) {
 }
 
 TEST(ScoreName, IsMappedSoItCannotBreakItsLine) {
-  EXPECT_EQ(CleanScoreName("A|B"), "A_B");
+  EXPECT_EQ(CleanScoreName("A|B"), "A|B");  // kept: the score file stores it
   EXPECT_EQ(CleanScoreName(std::string("x\ty\r\n\0z\xE9", 8)), "xyz\xE9");
   EXPECT_EQ(CleanScoreName("me" + RecordSeparator + "you").find(RecordSeparator), std::string::npos);
   EXPECT_EQ(CleanScoreName(" Ann "), " Ann ");
@@ -111,13 +111,13 @@ TEST(ScoreList, AddedRecordIsSortedInAndWrittenAtOnce) {
   AddScoreRecord(older);
   EXPECT_EQ(High, older);
   EXPECT_EQ(Stamps(Highscores), (std::vector<int64_t>{200, 100}));
-  EXPECT_EQ(newer->Name, "New_er");
+  EXPECT_EQ(newer->Name, "New|er");
 
   Highscores.clear();
   ForgetScoresLoaded();
   LoadScores();
   ASSERT_EQ(Highscores.size(), 2u);
-  EXPECT_EQ(Highscores[0]->Name, "New_er");
+  EXPECT_EQ(Highscores[0]->Name, "New|er");
   EXPECT_EQ(Highscores[1]->Score, 10);
   Highscores.clear();
   ForgetScoresLoaded();

@@ -88,31 +88,41 @@ TEST_F(TextEntry, InputterTakesOneCharacterPerCallAndOneBackspace) {
   EXPECT_EQ(Inputter(""), "");
 }
 
-TEST_F(TextEntry, InputterKeepsOnlyCharactersThatFitARecord) {
+// What each entry takes of a typed character: the shared edit of the log-in
+// fields, and the name entry, which takes every code from 32 up.
+TEST_F(TextEntry, EachEntryKeepsOnlyCharactersItMayHold) {
   struct Case {
-    std::string typed, result;
+    std::string typed, field, name;
   } cases[] = {
-      {"A", "A"}, {" ", " "}, {"~", "~"}, {"\xA3", "\xA3"}, {"\xFF", "\xFF"},
-      {"|", ""},   // the score file's field separator
-      {"\t", ""}, {"\r", ""}, {"\x1B", ""}, {"\x7F", "\x7F"},
+      {"A", "A", "A"}, {" ", " ", " "}, {"~", "~", "~"}, {"\xA3", "\xA3", "\xA3"}, {"\xFF", "\xFF", "\xFF"},
+      {"|", "", "|"},  // the log-in's separator; a name may hold it
+      {"\t", "", ""}, {"\r", "", ""}, {"\x1B", "", ""}, {"\x1C", "", ""}, {"\x7F", "\x7F", "\x7F"},
   };
   for (const Case& c : cases) {
+    const int code = static_cast<unsigned char>(c.typed[0]);
     PlatInputReset();
     PlatScriptText(c.typed);
-    EXPECT_EQ(Inputter(""), c.result) << static_cast<int>(static_cast<unsigned char>(c.typed[0]));
-    EXPECT_EQ(PlatGetChar(), 0);  // nothing left waiting
+    EXPECT_EQ(Inputter(""), c.field) << code;
+    EXPECT_EQ(PlatGetChar(), 0) << code;  // nothing left waiting
+    PlatInputReset();
+    MyName = "Player";
+    frames = 0;
+    script = {{1, Type(c.typed)}, {2, Tap(kReturn)}};
+    GetPlayerName();
+    EXPECT_EQ(MyName, "Player" + c.name) << code;
+    EXPECT_EQ(frames, 3) << code;
   }
 }
 
 TEST_F(TextEntry, NameIsTypedOnePerFrameAndEndsOnReturn) {
   script = {{1, Type("Jo|e\xE9")}, {6, Tap(kReturn)}};
   EXPECT_EQ(GetPlayerName(), 0);
-  EXPECT_EQ(MyName, "PlayerJoe\xE9");
+  EXPECT_EQ(MyName, "PlayerJo|e\xE9");
   EXPECT_EQ(frames, 7);
   EXPECT_EQ(nameAfterFrame[2], "PlayerJ");
   EXPECT_EQ(nameAfterFrame[3], "PlayerJo");
-  EXPECT_EQ(nameAfterFrame[4], "PlayerJo");  // "|" taken and dropped
-  EXPECT_EQ(nameAfterFrame[5], "PlayerJoe");
+  EXPECT_EQ(nameAfterFrame[4], "PlayerJo|");
+  EXPECT_EQ(nameAfterFrame[5], "PlayerJo|e");
 }
 
 TEST_F(TextEntry, BackspaceEmptiesTheNameAndReturnKeepsItEmpty) {
