@@ -112,7 +112,7 @@ TEST_F(Finishing, TitleScreenSavesNoLevels) { FinishFrom(0, 0, false); }
 void ReportAudioDriverAtExit() { std::fprintf(stderr, "driver at exit: %s\n", PlatCurrentAudioDriver().c_str()); }
 
 TEST_F(Finishing, TheSoundDriverIsShutDownAfterTheSaves) {
-  for (const std::string driver : {std::string("OpenAL"), std::string(PlatMixerName)}) {
+  for (const std::string& driver : {std::string("OpenAL"), std::string(PlatMixerName)}) {
     SCOPED_TRACE(driver);
     PlatAudioSystem system;
     system.openalStarts = true;
