@@ -10,6 +10,7 @@
 #include "framework/hooks.h"
 #include "framework/media.h"
 #include "framework/tables.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/video.h"
 
@@ -76,6 +77,7 @@ void OpenDisplay(int depth) {
   if (PlatOpenDisplay(MyScrw, MyScrh, 0, 60)) return;
   Debug("\tCould not open any display. Giving up.");
   DebugClose();
+  PlatShutDownAudioDriver();
   std::fprintf(stderr, "Pelmora: could not open a window (800x600 or the configured size). "
                        "See Files/Debug.txt.\n");
   std::exit(1);

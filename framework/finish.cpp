@@ -10,6 +10,7 @@
 #include "framework/hooks.h"
 #include "framework/media.h"
 #include "framework/state.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/sdlinit.h"
@@ -84,6 +85,7 @@ void Finish() {
   while (!PlatStopSignalled() && !HeldPoll()) {
   }
 
+  PlatShutDownAudioDriver();
   PlatCloseDisplay();
   DebugClose();
   PlatSdlQuit();

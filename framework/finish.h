@@ -1,6 +1,7 @@
 // The one way the program ends: saves what must survive the run, shows the
 // closing screen and waits for the player to let go and then press
-// something (not after a stop signal, when no one may be there).
+// something (not after a stop signal, when no one may be there), then shuts
+// the sound driver down, closing its device, and the display.
 #pragma once
 
 // The closing screen, drawn and presented once.

@@ -19,6 +19,9 @@ bool PlatAudioDriverExists(const std::string& name);
 // Shuts down the current driver, makes the silent driver current, then starts
 // the newest driver of that name (case ignored). True when it started.
 bool PlatSetAudioDriver(const std::string& name);
+// Shuts down the current driver, closing its output device, and makes the
+// silent driver current: the program's end, once everything is saved.
+void PlatShutDownAudioDriver();
 // True when OpenAL is there and can list its devices; the first call then
 // registers "OpenAL <device>" for each device and "OpenAL Default".
 bool PlatEnableOpenAL();

@@ -147,6 +147,8 @@ bool PlatSetAudioDriver(const std::string& name) {
   return false;
 }
 
+void PlatShutDownAudioDriver() { ShutDownCurrent(); }
+
 bool PlatEnableOpenAL() {
   AudioState& a = Ready();
   if (a.enableResult >= 0) return a.enableResult == 1;

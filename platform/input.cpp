@@ -1,11 +1,14 @@
 // The SDL event pump and the polled keyboard, mouse and typed-character state
 // the game reads. Keys are translated to virtual-key codes by scancode (so
 // the keypad reads the same whatever NumLock says); letters follow the
-// keyboard layout's letter, as their key-cap names do.
+// keyboard layout's letter, as their key-cap names do. A held key keeps the
+// code its press gave until it is let go, even when the layout changes
+// meanwhile.
 #include "platform/input.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -73,6 +76,8 @@ struct InputState {
   int scanToCode[SDL_NUM_SCANCODES] = {};
   SDL_Scancode codeToScan[256] = {};
   unsigned char down[256] = {};
+  // Per physical key, the code its press gave while it is held; -1 when up.
+  int pressCode[SDL_NUM_SCANCODES];
   int hits[256] = {};
   std::deque<int> chars;
   unsigned char mouseDown[4] = {};
@@ -87,6 +92,7 @@ InputState& In() {
   static InputState s;
   if (!s.ready) {
     s.ready = true;
+    std::fill(std::begin(s.pressCode), std::end(s.pressCode), -1);
     for (const ScanKey& k : kScanKeys) {
       s.scanToCode[k.sc] = k.code;
       if (!s.codeToScan[k.code]) s.codeToScan[k.code] = k.sc;
@@ -113,6 +119,22 @@ void KeyChange(int code, bool isDown) {
   if (code <= 0 || code > 255) return;
   if (isDown && !s.down[code]) s.hits[code]++;
   s.down[code] = isDown ? 1 : 0;
+}
+
+// A press names the key by the layout of the moment; its repeats and its
+// release keep that name, so a layout switched while the key is held
+// neither leaves the old code down nor presses the new one.
+void KeyEvent(const SDL_KeyboardEvent& k) {
+  InputState& s = In();
+  int code = CodeOfKey(k.keysym);
+  const SDL_Scancode sc = k.keysym.scancode;
+  if (sc > SDL_SCANCODE_UNKNOWN && sc < SDL_NUM_SCANCODES) {
+    int& pressed = s.pressCode[sc];
+    if (k.type == SDL_KEYDOWN && (!k.repeat || pressed < 0)) pressed = code;
+    if (pressed >= 0) code = pressed;
+    if (k.type == SDL_KEYUP) pressed = -1;
+  }
+  KeyChange(code, k.type == SDL_KEYDOWN);
 }
 
 int MouseSlot(Uint8 sdlButton) {
@@ -162,6 +184,7 @@ void QueueText(const char* text) {
 void ReleaseAll() {
   InputState& s = In();
   std::memset(s.down, 0, sizeof s.down);
+  std::fill(std::begin(s.pressCode), std::end(s.pressCode), -1);
   std::memset(s.mouseDown, 0, sizeof s.mouseDown);
 }
 
@@ -170,7 +193,7 @@ void Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      KeyChange(CodeOfKey(e.key.keysym), e.type == SDL_KEYDOWN);
+      KeyEvent(e.key);
       break;
     case SDL_TEXTINPUT:
       QueueText(e.text.text);
@@ -404,6 +427,7 @@ void PlatInputReset() {
   std::memset(s.hits, 0, sizeof s.hits);
   std::memset(s.mouseDown, 0, sizeof s.mouseDown);
   std::memset(s.mouseHits, 0, sizeof s.mouseHits);
+  std::fill(std::begin(s.pressCode), std::end(s.pressCode), -1);
   s.chars.clear();
   s.mouseX = s.mouseY = 0;
   s.closeRequested = false;

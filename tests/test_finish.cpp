@@ -27,6 +27,7 @@
 #include "framework/textentry.h"
 #include "game/game.h"
 #include "game/packs.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -104,6 +105,29 @@ TEST_F(Finishing, LevelEditorRunningSavesItsWorkingCopy) { FinishFrom(0, 1, true
 TEST_F(Finishing, LevelEditorPausedSavesNoLevels) { FinishFrom(0, 2, false); }
 TEST_F(Finishing, PlayModeSavesNoLevels) { FinishFrom(1, 1, false); }
 TEST_F(Finishing, TitleScreenSavesNoLevels) { FinishFrom(0, 0, false); }
+
+// The sound driver is shut down, its device closed, once the saves are
+// done: at the scores' save it is still the one started, when the process
+// ends it is the silent one.
+void ReportAudioDriverAtExit() { std::fprintf(stderr, "driver at exit: %s\n", PlatCurrentAudioDriver().c_str()); }
+
+TEST_F(Finishing, TheSoundDriverIsShutDownAfterTheSaves) {
+  for (const std::string& driver : {std::string("OpenAL"), std::string(PlatMixerName)}) {
+    SCOPED_TRACE(driver);
+    PlatAudioSystem system;
+    system.openalStarts = true;
+    PlatAudioReset(system);
+    ASSERT_TRUE(PlatSetAudioDriver(driver));
+    Hooks.SaveScores = [] {
+      Debug("hook: scores saved with " + PlatCurrentAudioDriver());
+      std::atexit(ReportAudioDriverAtExit);
+    };
+    PlatScriptKey(65, true);
+    EXPECT_EXIT(Finish(), ::testing::ExitedWithCode(0), "driver at exit: Null\n");
+    EXPECT_NE(ReadAll(root + "Files/Debug.txt").find("hook: scores saved with " + driver + "\r\n"), std::string::npos);
+  }
+  PlatAudioReset(PlatAudioSystem{});
+}
 
 TEST_F(Finishing, AltF4AtTheEndOfAFrameLeadsToTheExit) {
   PlatScriptKey(115, true);

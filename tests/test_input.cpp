@@ -33,6 +33,9 @@ struct KeyCase {
   SDL_Scancode sc;
   SDL_Keycode sym;
   int code;
+  // The layout's keycode at the key's repeats and release when the layout
+  // was switched while the key was held (0: not switched).
+  SDL_Keycode switched = 0;
 };
 
 TEST_F(InputTest, RealKeyEventsMapToVirtualKeyCodes) {
@@ -54,16 +57,39 @@ TEST_F(InputTest, RealKeyEventsMapToVirtualKeyCodes) {
       {SDL_SCANCODE_PERIOD, SDLK_PERIOD, 190}, {SDL_SCANCODE_SLASH, SDLK_SLASH, 191},
       // A layout that puts "a" where QWERTY has Q: letters follow the layout.
       {SDL_SCANCODE_Q, SDLK_a, 65},
+      // The layout switched while the key is held: its repeats and release
+      // keep the code of its press. English to German (the Z key types y),
+      // English to French (the ";" key types m), and to a layout whose key
+      // types no Latin letter.
+      {SDL_SCANCODE_Z, SDLK_z, 90, SDLK_y},
+      {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 186, SDLK_m},
+      {SDL_SCANCODE_Q, SDLK_a, 65, 0x439},
+  };
+  // Keys held other than `code`, and presses counted for any key.
+  auto othersHeld = [](int code) {
+    int n = 0;
+    for (int k = 0; k < 256; k++) n += (k != code) ? PlatKeyDown(k) : 0;
+    return n;
+  };
+  auto presses = [] {
+    int n = 0;
+    for (int k = 0; k < 256; k++) n += PlatKeyHit(k);
+    return n;
   };
   for (const KeyCase& c : cases) {
+    const SDL_Keycode later = c.switched ? c.switched : c.sym;
     PushKey(c.sc, c.sym, true);
     EXPECT_EQ(PlatKeyDown(c.code), 1) << "code " << c.code;
     EXPECT_EQ(PlatKeyHit(c.code), 1) << "code " << c.code;
-    int others = 0;
-    for (int k = 0; k < 256; k++) others += (k != c.code) ? PlatKeyDown(k) : 0;
-    EXPECT_EQ(others, 0) << "code " << c.code;
-    PushKey(c.sc, c.sym, false);
-    EXPECT_EQ(PlatKeyDown(c.code), 0) << "code " << c.code;
+    EXPECT_EQ(othersHeld(c.code), 0) << "code " << c.code;
+    PushKey(c.sc, later, true, true);  // auto-repeat
+    PushKey(c.sc, later, true, true);
+    EXPECT_EQ(PlatKeyDown(c.code), 1) << "code " << c.code << " after repeats";
+    EXPECT_EQ(othersHeld(c.code), 0) << "code " << c.code << " after repeats";
+    EXPECT_EQ(presses(), 0) << "code " << c.code << " after repeats";
+    PushKey(c.sc, later, false);
+    EXPECT_EQ(PlatKeyDown(c.code), 0) << "code " << c.code << " after the release";
+    EXPECT_EQ(othersHeld(c.code), 0) << "code " << c.code << " after the release";
   }
 }
 
@@ -119,6 +145,30 @@ TEST_F(InputTest, FocusLossReleasesEveryKey) {
   // The key goes down again with its next press.
   PlatScriptKey(37, true);
   EXPECT_EQ(PlatKeyDown(37), 1);
+}
+
+// After a focus loss the game has let go of every key; the next event of a
+// key still held names it by the layout of that moment.
+TEST_F(InputTest, FocusLossForgetsTheCodesOfHeldKeys) {
+  PushKey(SDL_SCANCODE_Z, SDLK_z, true);  // English
+  EXPECT_EQ(PlatKeyDown(90), 1);
+  PlatScriptFocusLost();
+  EXPECT_EQ(PlatKeyDown(90), 0);
+  PushKey(SDL_SCANCODE_Z, SDLK_y, true, true);  // German, the key still held
+  EXPECT_EQ(PlatKeyDown(89), 1);
+  EXPECT_EQ(PlatKeyDown(90), 0);
+  PushKey(SDL_SCANCODE_Z, SDLK_y, false);
+  EXPECT_EQ(PlatKeyDown(89), 0);
+
+  // Pressed anew under German after a focus loss, let go under English.
+  PushKey(SDL_SCANCODE_Z, SDLK_z, true);
+  PlatScriptFocusLost();
+  PushKey(SDL_SCANCODE_Z, SDLK_y, true);
+  EXPECT_EQ(PlatKeyDown(89), 1);
+  EXPECT_EQ(PlatKeyDown(90), 0);
+  PushKey(SDL_SCANCODE_Z, SDLK_z, false);
+  EXPECT_EQ(PlatKeyDown(89), 0);
+  EXPECT_EQ(PlatKeyDown(90), 0);
 }
 
 TEST_F(InputTest, TypedCharactersKeepLatin1OnlyAndQueueAtMost256) {

@@ -3,7 +3,10 @@
 # shows the closing screen with "Thanks for Playing", waits there for a key
 # and ends with status 0, Debug.txt ending in the exit lines. Two runs: Alt+F4
 # held from the first frames (the engine test of the display set-up), and
-# Alt+F4 on the screen that runs after start-up.
+# Alt+F4 on the screen that runs after start-up. Then, with the OpenAL
+# driver set in Setup.ini (on OpenAL Soft's silent output: there is no sound
+# card here), the window's close, Escape and SIGTERM on the title screen
+# each close the sound device: OpenAL Soft reports no device left open.
 # Usage: bash e2e_exit.sh <run-folder>
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -66,4 +69,30 @@ echo "e2e_exit: $WHEN: ok"
 
 run early
 run after-start-up
+
+# openal_exit WHAT COMMAND...: the title screen with the OpenAL driver, left
+# by COMMAND; OpenAL Soft's own log (on stderr) shows the device opened and
+# freed, and no "device not closed" at the end.
+export ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3
+openal_exit() {
+  local what="$1"
+  shift
+  rm -f "$LOG"
+  printf '[Audio]\nAudioDriver = OpenAL\n' >"$WORK/Files/Setup.ini"
+  start_title
+  "$@"
+  grep -q "Created context" "$OUT" || fail "$what: OpenAL's device never opened: $(grep 'AL lib: (EE)' "$OUT")"
+  grep -q "alc_cleanup" "$OUT" && fail "$what: $(grep alc_cleanup "$OUT")"
+  grep -q "FreeDevice" "$OUT" || fail "$what: OpenAL's device was not freed"
+  farewell_logged || fail "$what: Debug.txt does not end with the exit lines"
+  grep -q "^AudioDriver = OpenAL" "$WORK/Files/Setup.ini" || fail "$what: Setup.ini lost the driver"
+  echo "e2e_exit: OpenAL, $what: ok"
+}
+sigterm() {
+  kill -TERM "$PID"
+  wait_end 50 0.1 "SIGTERM did not end the program within 5 s"
+}
+openal_exit "the window's close" close_window
+openal_exit "Escape" close_game
+openal_exit "SIGTERM" sigterm
 echo "e2e_exit: ok"
