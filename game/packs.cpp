@@ -127,6 +127,9 @@ void RefuseRunTogether(const std::string& pack, const char* what) {
 int32_t GroupOf(int32_t L) { return (L + 4) / 5; }
 int32_t PlaceOf(int32_t L) { return ((L - 1) % 5) + 1; }
 
+// The levels a pack holds lines for: 20 worlds of 5.
+constexpr int32_t PackLevels = 100;
+
 }  // namespace
 
 bool PackGroupLine(const std::string& line, int32_t& group) {
@@ -142,6 +145,20 @@ bool PackLevelLine(const std::string& line, int32_t K) {
 
 namespace {
 
+// Whether the line is one of level L's, the lines its scan reads and its
+// save replaces; `group` is where the line stands after its own group test.
+bool LineOfLevel(const std::string& line, int32_t group, int32_t L) {
+  return group == GroupOf(L) && PackLevelLine(line, PlaceOf(L));
+}
+
+// Whether a save of some level replaces the line. No save touches any other
+// line, whatever it holds.
+bool SavedLine(const std::string& line, int32_t group) {
+  for (int32_t L = 1; L <= PackLevels; L++)
+    if (LineOfLevel(line, group, L)) return true;
+  return false;
+}
+
 // How often the text holds `marker`; with `digits`, only where one of them
 // follows it.
 size_t Markers(const std::string& text, const std::string& marker, const char* digits = nullptr) {
@@ -156,6 +173,7 @@ size_t Markers(const std::string& text, const std::string& marker, const char* d
 }  // namespace
 
 bool PackLinesApart(const std::string& bytes) {
+  int32_t group = 0;
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find_first_of(std::string("\n\0", 2), start);
@@ -164,21 +182,22 @@ bool PackLinesApart(const std::string& bytes) {
     raw.erase(raw.find_last_not_of('\r') + 1);  // CRs right before the line end are no matter
     std::string line = raw;
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    const size_t levels = Markers(line, "case ", "12345");
-    if (levels > 0 && (levels + Markers(line, GroupMarker) > 1 || line.size() != raw.size())) return false;
+    PackGroupLine(line, group);
+    if (SavedLine(line, group) &&
+        (Markers(line, "case ", "12345") + Markers(line, GroupMarker) > 1 || line.size() != raw.size()))
+      return false;
     start = end + 1;
   }
   return true;
 }
 
 bool FindPackLevel(const std::string& packBytes, int32_t L, std::string& text) {
-  const int32_t G = GroupOf(L), K = PlaceOf(L);
   bool found = false;
   text.clear();
   int32_t group = 0;
   for (const std::string& line : PlatSplitLines(packBytes)) {
     PackGroupLine(line, group);
-    if (group == G && PackLevelLine(line, K)) {
+    if (LineOfLevel(line, group, L)) {
       text = SplitText(line, "\"", 2, 0);
       found = true;
     }
@@ -256,8 +275,7 @@ namespace {
 // CR LF. A level without a line is reported.
 std::string WithLevel(const std::string& bytes, const std::string& pack, int32_t L,
                       const std::string& text) {
-  const int32_t G = GroupOf(L), K = PlaceOf(L);
-  const std::string newLine = "                case " + std::to_string(K) + ": strcpy(LevDat,\"" +
+  const std::string newLine = "                case " + std::to_string(PlaceOf(L)) + ": strcpy(LevDat,\"" +
                               text.substr(0, LevelStoredLength) + "\"); break;";
   std::vector<std::string> lines = PlatSplitLines(bytes);
   if (lines.empty()) lines.emplace_back();
@@ -266,7 +284,7 @@ std::string WithLevel(const std::string& bytes, const std::string& pack, int32_t
   bool found = false;
   for (const std::string& line : lines) {
     PackGroupLine(line, group);
-    const bool match = group == G && PackLevelLine(line, K);
+    const bool match = LineOfLevel(line, group, L);
     found = found || match;
     PlatAppendLine(out, match ? newLine : line);
   }

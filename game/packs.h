@@ -41,12 +41,15 @@ bool PackGroupLine(const std::string& line, int32_t& group);
 // Whether the line is a level line of place K ("case " followed by K).
 bool PackLevelLine(const std::string& line, int32_t K);
 // Whether a level save can tell the pack's level lines from the lines around
-// them. It cannot when a line, as the line rules read it, holds a level marker
-// of a place 1 to 5 together with another marker (a group marker or a second
-// level marker) or with a CR among its bytes (CRs right before its line end
-// are no matter). A save replaces such a line whole and would lose the
-// levels or groups run into it: a pack whose lines end in CR alone reads as
-// a single line holding all of them.
+// them. It cannot when a line that a save of some level 1 to 100 replaces (a
+// line of world 1 to 20, after its own group test, holding the level marker
+// of a place 1 to 5) holds another marker too (a group marker or a second
+// level marker) or a CR among its bytes (CRs right before its line end are
+// no matter). A save replaces such a line whole and would lose the levels or
+// groups run into it: a pack whose lines end in CR alone reads as a single
+// line holding all of them. Every other line (before the first group line,
+// in a group no level belongs to, or with no level marker) is free: no save
+// touches it, and whatever it holds stops none.
 bool PackLinesApart(const std::string& bytes);
 
 // The stored level string of level L in the pack's bytes (the last matching

@@ -787,9 +787,15 @@ TEST_F(Editor, AFailedSaveIsReportedAndThePackKept) {
 // writes (an edit and S, an edit and the exit's save, the generator's level,
 // world and pack) changes it, its working copy or the scratch copy; the feed
 // and the log say why once, naming it. The same pack with LF line ends takes
-// every write.
+// every write, and so does one with CR LF ends whatever its free lines hold
+// (lines no level save replaces: before the first group line, in a group no
+// level belongs to, with no level marker 1 to 5); each write changes the
+// lines of the levels it makes and no other byte.
 TEST_F(Editor, APackWhoseLinesEndInCrAloneIsNeverWritten) {
-  const std::string crlf = MakePack({{1, "1340"}, {2, "2340"}, {57, "7777"}});
+  const std::map<int, std::string> levels = {{1, "1340"}, {2, "2340"}, {57, "7777"}};
+  const std::string crlf = MakePack(levels);
+  std::map<int, std::string> edited = levels;
+  edited[1] = Stored("13401340");
   std::string crOnly = crlf, lf = crlf;
   for (size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
   for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
@@ -814,6 +820,22 @@ TEST_F(Editor, APackWhoseLinesEndInCrAloneIsNeverWritten) {
       {"J with P", [&] { chord({74, 80}); }, false},
       {"W with G", [&] { chord({87, 71}); }, false},
   };
+  // Free lines around the levels of a pack with CR LF ends, each holding
+  // level markers.
+  const struct {
+    const char* what;
+    std::string head, tail;
+  } freeLines[] = {
+      {"before the first group line",
+       "My notes: case 1 is easy, case 5 is hard\r\n" + LevelLine(1, "mine") + LevelLine(2, "") + "\r\n", ""},
+      {"in a group past 20", "",
+       "        if (grp==21) {\r\n" + LevelLine(1, "x") + LevelLine(2, "y") + "\r\n" + LevelLine(3, "z") +
+           "\r\n        }\r\n"},
+      {"in group 0 after a line that sets it", "",
+       "(grp==0)\r\n" + LevelLine(1, "") + " and case 2, case 3\r\n(grp==-1) case 4 case 5\r\n"},
+      {"\"case \" followed by no digit 1 to 5", "",
+       "        if (grp==1) {\r\n// case x, case 0, case 6 to case 9, case (grp==1)\r\n"},
+  };
   const std::string scratch = "../../Levels/WIPb.txt";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -837,6 +859,22 @@ TEST_F(Editor, APackWhoseLinesEndInCrAloneIsNeverWritten) {
     EXPECT_EQ(FeedTexts(), std::vector<std::string>{});
     EXPECT_NE(Working(), crlf) << "the write reaches the working copy";
     EXPECT_EQ(ReadAll(PlayerPack()), c.savesPack ? Working() : lf);
+
+    for (const auto& f : freeLines) {
+      SCOPED_TRACE(f.what);
+      comments.clear();
+      const std::string pack = f.head + crlf + f.tail;
+      Open(pack);
+      c.write();
+      EXPECT_EQ(FeedTexts(), std::vector<std::string>{});
+      // Every level line stands where it stood; the edits change level 1's
+      // alone.
+      std::map<int, std::string> made;
+      for (int L = 1; L <= 100; L++) made[L] = WorkingLevel(L);
+      EXPECT_NE(Working(), pack) << "the write reaches the working copy";
+      EXPECT_EQ(Working(), f.head + MakePack(c.savesPack ? edited : made) + f.tail);
+      EXPECT_EQ(ReadAll(PlayerPack()), c.savesPack ? Working() : pack);
+    }
   }
 }
 

@@ -109,6 +109,9 @@ TEST(PackLines, LineCopy) {
 
 // A level save replaces a level line whole, so a line holding a level line
 // and more (another level or group line run into it) cannot be told apart.
+// Only the lines a save of some level 1 to 100 replaces count: a line before
+// the first group line, in a group no level belongs to or with no level
+// marker 1 to 5 is never written, whatever it holds.
 TEST(PackLines, LinesApartOrRunTogether) {
   std::string crOnly = TwoWorlds, lfOnly = TwoWorlds;
   for (size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
@@ -128,6 +131,21 @@ TEST(PackLines, LinesApartOrRunTogether) {
       {"(grp==1)\ncase 3: \"a\"\r\r\n", true},
       {"(grp==1) (grp==2)\r// no level here\ncase 5: \"a\"", true},
       {std::string("(grp==1)") + '\0' + "case 1: \"a\"" + '\0' + "case 2: \"b\"", true},
+      // Free lines: before the first group line, in groups 0, below 0 and
+      // past 20 (set by a line of their own or by the line itself), and
+      // lines whose "case " is followed by no digit 1 to 5.
+      {"My notes: case 1 is easy, case 5 is hard\r\n(grp==1)\r\ncase 1: \"a\"\r\n", true},
+      {"case 1 case 2 (grp== case 3\r\n(grp==1)\r\ncase 1: \"a\"\r\n", true},
+      {"old\rcase 4: \"x\"\rcase 5: \"y\"\r\n(grp==1)\r\ncase 1: \"a\"\r\n", true},
+      {TwoWorlds + "(grp==21)\r\ncase 1: \"x\" case 2: \"y\"\r\n", true},
+      {TwoWorlds + "if (grp==21) { case 1: \"x\" }\r\ncase 2\rcase 3\r\n", true},
+      {TwoWorlds + "(grp==0)\r\ncase 1: \"x\" case 2: \"y\"\r\n", true},
+      {TwoWorlds + "(grp==-3)\r\ncase 3 (grp==-3) case 4\r\n", true},
+      {TwoWorlds + "(grp==1)\r\n// case x, case 0, case 6 to case 9, case (grp==1)\r\n", true},
+      {TwoWorlds + "(grp==2)\r\nCase 1\rcase\t2 case 0 case 9\r\n", true},
+      // A level line past them still counts.
+      {"note: case 1, case 2\r\n(grp==21)\r\ncase 1 case 2\r\n(grp==20)\r\ncase 5: \"a\" case 4\r\n", false},
+      {"(grp==0)\r\ncase 1 case 2\r\n(grp==3)\r\ncase 2: \"a\"\rcase 9\r\n", false},
   };
   for (const Case& c : cases) EXPECT_EQ(PackLinesApart(c.bytes), c.apart) << c.bytes;
 }

@@ -8,7 +8,9 @@
 # scratch copy is made; the feed shows a notice (black on yellow, at the
 # bottom-left corner) and the log holds it once, naming the pack. The same
 # pack with CR LF and with LF line ends still takes the cell at S, and only
-# that level changes.
+# that level changes; so does one with CR LF ends and the player's own lines
+# holding level markers where no level's line lies: a note before the first
+# group line and a block of a group past the last world.
 # Usage: bash e2e_packlines.sh <run-folder>
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -49,14 +51,27 @@ echo "$E2E_NAME: CR alone: ok"
 # CR LF and LF line ends: S stores the cell in world 1's first level.
 cell5() { grep -m 1 'case 1:' "$PACK" | cut -d '"' -f 2 | cut -c 21-24; }
 saved() { [ "$(cell5)" = 1340 ]; }
-for ends in "CR LF" LF; do
-  if [ "$ends" = LF ]; then tr -d '\r' <"$BUILT_IN" >"$PACK"; else cp "$BUILT_IN" "$PACK"; fi
+# The lines of a pack, byte for byte; LF ends come back as CR LF.
+lines() { if [ "$ends" = LF ]; then tr -d '\r' <"$1"; else cat "$1"; fi; }
+for ends in "CR LF" LF "CR LF with notes"; do
+  case "$ends" in
+    LF) tr -d '\r' <"$BUILT_IN" >"$PACK" ;;
+    "CR LF") cp "$BUILT_IN" "$PACK" ;;
+    *)
+      {
+        printf 'My notes: case 1 is easy, case 5 is hard\r\n'
+        cat "$BUILT_IN"
+        printf '(grp==21)\r\n  case 1: strcpy(LevDat,"spare"); case 2: strcpy(LevDat,"spare");\r\n'
+      } >"$PACK"
+      ;;
+  esac
+  cp "$PACK" "$WORK/pack-before.txt"
   start_editor
   click_cell5
   tap s 0.3 0.3
   poll 50 0.1 "the program ended while waiting for the save" saved ||
     fail "$ends: S did not save the cell"
-  [ "$(diff <(tr -d '\r' <"$PACK") <(tr -d '\r' <"$BUILT_IN") | grep -c '^<')" -eq 1 ] ||
+  [ "$(diff <(lines "$PACK") <(lines "$WORK/pack-before.txt") | grep -c '^<')" -eq 1 ] ||
     fail "$ends: S changed more than the level"
   close_window
   saved || fail "$ends: the window's close lost the cell"
