@@ -15,6 +15,7 @@
 #include "framework/globals.h"
 #include "framework/helpers.h"
 #include "framework/hooks.h"
+#include "framework/keptfiles.h"
 #include "framework/state.h"
 #include "framework/tables.h"
 #include "framework/wrap.h"
@@ -76,12 +77,12 @@ bool HoldRunFolder() {
   };
   for (const auto& hold : holds) {
     const PlatLockResult lock = PlatHoldLock(hold.lock);
-    if (lock == PLAT_LOCK_FAILED) {
-      // A lock that cannot be taken at all (no rights, a file system that
-      // keeps no locks) stops nothing: the run goes on, as it did before
-      // there were locks.
-      std::fprintf(stderr, "Pelmora: %s\n", PlatLastFileError().c_str());
-    }
+    // A lock that cannot be taken at all (no rights, a file system that
+    // keeps no locks) stops nothing: the run goes on, as it did before
+    // there were locks. A folder that is not there, or is no folder, has
+    // nothing to lock; the start-up's check of the folder says so plainly.
+    const bool noFolder = hold.lock.back() == '/' && PlatFileType(hold.lock) != 2;
+    if (lock == PLAT_LOCK_FAILED && !noFolder) std::fprintf(stderr, "Pelmora: %s\n", PlatLastFileError().c_str());
     if (lock != PLAT_LOCK_BUSY) continue;
     const bool runFolder = hold.folder.empty();
     const std::string note = runFolder ? AlreadyRunningNote : FolderInUseNote(PlatNormalisePath(hold.folder));
@@ -118,12 +119,9 @@ bool StartupRunFolder() {
   // game's folders nothing is written at all (the log only into Files/).
   const std::string folders[] = {"Files/", "Files/Common/", "Files/" + GameFolder()};
   for (const std::string& folder : folders) {
-    bool missing = false;
-    const std::string why = PlatTypeFault(folder, 2, &missing);
-    if (why.empty()) continue;
-    const std::string note = "The game folder " + PlatCurrentDir() + folder +
-                             (missing ? " is missing" : " cannot be used (" + why + ")") +
-                             "; the game cannot run without it, and nothing was saved.";
+    const std::string fault = FolderFault(folder, "The game folder " + PlatCurrentDir() + folder);
+    if (fault.empty()) continue;
+    const std::string note = fault + "; the game cannot run without it, and nothing was saved.";
     std::fprintf(stderr, "Pelmora: %s\n", note.c_str());
     if (PlatFileType("Files/") == 2) {
       DebugOpen("Files/Debug.txt");
@@ -237,6 +235,17 @@ void StartupLog() {
   Debug("Loading");
 }
 
+void StartupLevelsFolder() {
+  // Every level pack lies in Levels/, the game's own and the player's: the
+  // rest of the game runs without it, and the player is told what does not.
+  const std::string folder = "../Levels/";  // from Files/
+  const std::string fault = FolderFault(folder, "The level folder " + PlatNormalisePath(folder));
+  if (fault.empty()) return;
+  const std::string note = fault + "; without it no game can start and the level editor cannot open.";
+  std::fprintf(stderr, "Pelmora: %s\n", note.c_str());
+  Debug(note);
+}
+
 int32_t StartupSettings() {
   AuxDrivers = PlatAudioDrivers();
   int32_t fp = 0;
@@ -291,6 +300,7 @@ bool RunStartup() {
   StartupDefaults();
   StartupSoundTables();
   StartupLog();
+  StartupLevelsFolder();
   int32_t fp = StartupSettings();
   ChooseAudioDriver(fp);
   ActivateAudioDriver();

@@ -48,6 +48,10 @@ void StartupDefaults();
 // The run-time scrambling key; Files/ made current; Debug.txt started with
 // its banner.
 void StartupLog();
+// With Files/ current: a Levels/ folder that is missing or not a folder is
+// said on stderr and in the log, with what cannot work without it (no game
+// starts, the level editor does not open); the run goes on.
+void StartupLevelsFolder();
 // The audio-driver list, then Setup.ini when it exists. Returns 1 when the
 // file named the audio driver, else 0.
 int32_t StartupSettings();

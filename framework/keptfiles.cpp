@@ -5,6 +5,7 @@
 
 #include "framework/debuglog.h"
 #include "framework/feed.h"
+#include "platform/files.h"
 
 namespace {
 // Kept files by name; true once the skipped save was reported.
@@ -47,4 +48,15 @@ bool SaveReported(const std::string& name, bool ok, const std::string& logLine) 
 void ForgetKeptFiles() {
   kept.clear();
   failing.clear();
+}
+
+std::string FolderFault(const std::string& path, const std::string& named) {
+  bool missing = false;
+  const std::string why = PlatTypeFault(path, 2, &missing);
+  if (why.empty()) return "";
+  if (missing) return named + " is missing";
+  // Asked with its final "/", a file's type is asked of a folder.
+  const bool file = PlatFileType(path.back() == '/' ? path.substr(0, path.size() - 1) : path) == 1;
+  if (file) return named.substr(0, named.size() - 1) + " is a file, not a folder";
+  return named + " cannot be used (" + why + ")";
 }

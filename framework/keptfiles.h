@@ -19,3 +19,9 @@ bool SaveSkipped(const std::string& name);
 bool SaveReported(const std::string& name, bool ok, const std::string& logLine);
 // Tests: a fresh run, with no file kept and no failed save.
 void ForgetKeptFiles();
+
+// Why the folder at `path` cannot be used, as the player is told it, with the
+// folder named as `named` (ending in "/"): "<named> is missing", "<named
+// without its last /> is a file, not a folder", or "<named> cannot be used
+// (<the system's words>)"; "" when it is a folder.
+std::string FolderFault(const std::string& path, const std::string& named);

@@ -9,6 +9,7 @@
 #include "framework/feed.h"
 #include "framework/frame.h"
 #include "framework/globals.h"
+#include "framework/keptfiles.h"
 #include "framework/state.h"
 #include "framework/textentry.h"
 #include "framework/timedate.h"
@@ -50,8 +51,9 @@ float walkStep = 0.0f;
 
 namespace {
 
-// A start that cannot go ahead says why, from the cause PackReadFault or
-// PrepareWorkingCopy gives: the same line in the feed and in the log.
+// A start that cannot go ahead says why, from the cause FolderFault,
+// PackReadFault or PrepareWorkingCopy gives: the same line in the feed and in
+// the log.
 int32_t RefuseStart(const std::string& notice) {
   Debug(notice);
   AddComment(notice, 1);
@@ -134,6 +136,12 @@ void ReleaseLatches() {
 }  // namespace
 
 int32_t GameSetup() {
+  // Every pack, the built-in one, the player's and the working copy, lies in
+  // Levels/ beside Files/: without that folder the start names the folder,
+  // not a file in it.
+  const std::string noFolder = FolderFault("../../Levels/", "the level folder Levels/");
+  if (!noFolder.empty())
+    return RefuseStart((GameMode == 1 ? "Cannot start a game: " : "Cannot start the level editor: ") + noFolder);
   if (GameMode == 1) {
     std::string bytes;
     if (!PlatReadFile(PackPath(GameName1), bytes)) {

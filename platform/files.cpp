@@ -408,6 +408,7 @@ bool PlatAtomicWrite(const std::string& path, const std::string& bytes, bool pri
   fchmod(fd, privateFile ? 0600 : 0644);
   bool ok = WriteAndClose(fd, bytes, p);
   if (!ok) NoteError("cannot write", tmpName);
+  if (ok && Faulty(PLAT_FAULT_KILLED, p)) std::raise(SIGKILL);
   if (ok && !Rename(tmpName, p)) {
     ok = false;
     NoteError("cannot replace", p);

@@ -95,6 +95,8 @@ enum PlatFileFault {
   PLAT_FAULT_FSYNC,       // flushing to disk fails
   PLAT_FAULT_RENAME,      // the final rename fails
   PLAT_FAULT_UNREADABLE,  // the file is there but reading it fails
+  PLAT_FAULT_KILLED,      // the program is killed (SIGKILL) between an atomic
+                          // replace's temporary file and its rename
 };
 void PlatInjectFileFault(PlatFileFault fault, const std::string& pathPart = "");
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -190,6 +191,40 @@ TEST_F(PlayerData, AFailedSaveIsSaidInTheFeedOnceUntilOneWorks) {
     EXPECT_EQ(logged, 2u) << log;
     EXPECT_EQ(comments.size(), 2u);
     PlatDeleteFile(f.path);
+  }
+}
+
+// A save killed between writing its temporary file and putting it in place
+// leaves that hidden file beside the player's file, which stays as it was;
+// the next start removes the leftover and keeps the file.
+TEST_F(PlayerData, ASaveKilledBeforeItsRenameIsClearedAtTheNextStart) {
+  auto hidden = [&] {
+    std::vector<std::string> out;
+    for (const std::string& name : FilesBelow(tmp.path()))
+      if (name[0] == '.' || name.find("/.") != std::string::npos) out.push_back(tmp.path() + name);
+    return out;
+  };
+  for (const PlayerFile& f : kPlayerFiles) {
+    SCOPED_TRACE(f.name);
+    FreshRun();
+    WriteAll(f.path, f.old);
+    f.load();
+    WriteAll(f.path, f.old);
+    PlatInjectFileFault(PLAT_FAULT_KILLED, f.name);
+    EXPECT_EXIT(f.save(), ::testing::KilledBySignal(SIGKILL), "");
+    PlatInjectFileFault(PLAT_FAULT_NONE);
+    const std::string path = PlatNormalisePath(f.path);
+    const std::string temp = path.substr(0, path.rfind('/') + 1) + "." + f.name + ".pelmora-tmp.";
+    const std::vector<std::string> left = hidden();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].substr(0, temp.size()), temp);
+    EXPECT_EQ(left[0].size(), temp.size() + 6);
+    EXPECT_EQ(ReadAll(f.path), f.old);
+    ASSERT_TRUE(PlatChangeDir(tmp.path()));
+    EXPECT_TRUE(StartupRunFolder());
+    ASSERT_TRUE(PlatChangeDir("Files/003/"));
+    EXPECT_EQ(hidden(), std::vector<std::string>{});
+    EXPECT_EQ(ReadAll(f.path), f.old);
   }
 }
 

@@ -2,6 +2,7 @@
 // loading wait and the run-once guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -47,7 +48,7 @@ void ExpectAll(const T (&table)[N], const T& value, const char* name) {
   for (size_t i = 0; i < N; i++) EXPECT_EQ(table[i], value) << name << "[" << i << "]";
 }
 
-// A run folder of our own: Files/ with the game folder below it.
+// A run folder of our own: Files/ with the game folder below it, and Levels/.
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,6 +56,7 @@ class StartupTest : public ::testing::Test {
     PlatMakeDir("Files");
     PlatMakeDir("Files/003");
     PlatMakeDir("Files/Common");
+    PlatMakeDir("Levels");
     credits = 1;
   }
   void TearDown() override { DebugClose(); }
@@ -393,16 +395,60 @@ TEST(SharedFolders, AFolderSharedThroughALinkIsHeldByTheRunningCopy) {
   }
 }
 
-// A folder that cannot be locked at all (here: no Levels/) is said on
-// stderr, and the run goes on.
+// A lock that cannot be taken at all (here: a folder in place of the lock
+// file) is said on stderr, and the run goes on.
 TEST(SharedFolders, AFolderThatCannotBeLockedStopsNothing) {
   ScopedTempDir tmp;
-  for (const char* folder : {"Files/Common", "Files/003"}) std::filesystem::create_directories(tmp.path() + folder);
+  for (const char* folder : {"Files/Common", "Files/003", "Levels", "Files/run.lock"})
+    std::filesystem::create_directories(tmp.path() + folder);
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(HoldRunFolder());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Pelmora: cannot open the folder " + tmp.path() + "Levels/: No such file or directory\n");
-  EXPECT_EQ(FilesBelow(tmp.path()), std::set<std::string>{"Files/run.lock"});
+            "Pelmora: cannot create the lock file " + tmp.path() + "Files/run.lock: Is a directory\n");
+  EXPECT_EQ(FilesBelow(tmp.path()), std::set<std::string>{});
+}
+
+// A folder of the run folder that is missing, or a plain file in its place,
+// is named at start in plain words, on stderr and in Files/Debug.txt, with
+// what cannot work without it: without the game folder the start ends, and
+// without Levels/ the game runs on, but no game starts and the editor does
+// not open. Nothing else is said of it (no lock that could not be taken).
+TEST(RunFolderNotes, AFolderMissingOrAFileIsNamedAtStart) {
+  const std::string noLevels = "; without it no game can start and the level editor cannot open.";
+  const struct {
+    const char* folder;  // made a plain file, or left out
+    bool file;
+    bool runs;
+    std::string said;  // after the run folder's path
+  } cases[] = {
+      {"Levels", false, true, "The level folder <run>Levels/ is missing" + noLevels},
+      {"Levels", true, true, "The level folder <run>Levels is a file, not a folder" + noLevels},
+      {"Files/003", true, false,
+       "The game folder <run>Files/003 is a file, not a folder; the game cannot run without it, and nothing was "
+       "saved."},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir tmp;
+    SCOPED_TRACE(c.folder);
+    for (const char* folder : {"Files/Common", "Files/003", "Levels"})
+      if (folder != std::string(c.folder)) std::filesystem::create_directories(tmp.path() + folder);
+    if (c.file) WriteAll(c.folder, "a file");
+    std::string note = c.said;
+    note.replace(note.find("<run>"), 5, tmp.path());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(StartupRunFolder(), c.runs);
+    if (c.runs) {
+      StartupGameName();
+      StartupLog();
+      StartupLevelsFolder();
+      DebugClose();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pelmora: " + note + "\n");
+    const std::vector<std::string> log = Lines(ReadAll(tmp.path() + "Files/Debug.txt"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), note), 1);
+    if (c.file) EXPECT_EQ(ReadAll(tmp.path() + c.folder), "a file");
+    else EXPECT_EQ(PlatFileType(tmp.path() + c.folder), 0);
+  }
 }
 
 TEST(MainProgramGuard, SecondCallReturnsAtOnce) {

@@ -6,6 +6,7 @@
 // few frames are checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -641,36 +642,39 @@ TEST_F(Title, KeyEOpensTheEditorWhateverElseHolds) {
 }
 
 // A start that cannot go ahead, with the real game loop: E with the player's
-// pack unreadable, Z with the built-in pack gone, and E or Z with the
-// player's pack missing in a Levels folder where nothing can be made. Held
-// for many frames, the key says why once, naming the file, in the feed and in
-// the log alike, and the feed says nothing else; let go and pressed again, it
-// says it once more.
+// pack unreadable, Z with the built-in pack gone, E or Z with the player's
+// pack missing in a Levels folder where nothing can be made, and E or Z with
+// no Levels folder at all. Held for many frames, the key says why once,
+// naming the file or the folder, in the feed and in the log alike, and the
+// feed says nothing else; let go and pressed again, it says it once more.
 TEST_F(Title, AFailedStartSaysWhyOncePerPress) {
   const struct {
     int key;
     PlatFileFault fault;
-    const char* faulty;   // the paths the fault hits
-    const char* missing;  // the file of Levels/ that is not there ("" none)
+    const char* faulty;  // the paths the fault hits
+    const char* gone;    // what of Levels/ is not there ("" nothing)
     const char* notice;
   } cases[] = {
       {kE, PLAT_FAULT_UNREADABLE, "My Levels.txt", "",
        "Cannot start: the working copy cannot be made (Levels/My Levels.txt cannot be read)"},
-      {kZ, PLAT_FAULT_NONE, "", "Pelmora.txt", "Cannot start a game: the level pack Levels/Pelmora.txt is missing"},
-      {kE, PLAT_FAULT_OPEN, "Levels/", "My Levels.txt",
+      {kZ, PLAT_FAULT_NONE, "", "Levels/Pelmora.txt",
+       "Cannot start a game: the level pack Levels/Pelmora.txt is missing"},
+      {kE, PLAT_FAULT_OPEN, "Levels/", "Levels/My Levels.txt",
        "Cannot start: the working copy cannot be made (Levels/My Levels.txt cannot be made)"},
-      {kZ, PLAT_FAULT_OPEN, "Levels/", "My Levels.txt",
+      {kZ, PLAT_FAULT_OPEN, "Levels/", "Levels/My Levels.txt",
        "Cannot start: the working copy cannot be made (Levels/WIP.txt cannot be written)"},
+      {kE, PLAT_FAULT_NONE, "", "Levels", "Cannot start the level editor: the level folder Levels/ is missing"},
+      {kZ, PLAT_FAULT_NONE, "", "Levels", "Cannot start a game: the level folder Levels/ is missing"},
   };
   ASSERT_TRUE(MakeGameFolders());
-  ASSERT_TRUE(PlatMakeDir("../../Levels"));
   WriteAll("blank.txt", "blank pack\r\n");
   TitleGame = PlayGame;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.notice);
+    ASSERT_TRUE(PlatMakeDir("../../Levels"));
     for (const char* pack : {"My Levels.txt", "Pelmora.txt"})
       WriteAll(std::string("../../Levels/") + pack, "levels\r\n");
-    if (*c.missing) PlatDeleteFile(std::string("../../Levels/") + c.missing);
+    if (*c.gone) std::filesystem::remove_all(std::string("../../") + c.gone);
     DebugOpen("../Debug.txt");
     comments.clear();
     ForgetKeptFiles();

@@ -11,6 +11,10 @@
 #   the exit; the score file holds the record and the log the second copy's
 #   line.
 # - A copy killed with SIGKILL leaves no lock behind: the next copy starts.
+# - Without Levels/ the game says so at start, on stderr and in the log, in
+#   one line naming what cannot work without it, and runs; E on the title
+#   says that the level editor cannot start without the folder, and makes
+#   no folder.
 # Usage: bash e2e_runfolder.sh <run-folder>
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -79,4 +83,19 @@ start
 grep -qF "$NOTE" "$LOG" "$OUT" && fail "a killed copy left its lock behind"
 close_game
 [ "$(list_records)" = "record: Dolly|0|1|1|1" ] || fail "records after the last run: '$(list_records)'"
+
+# A run folder without Levels/.
+rm -rf "$WORK/Levels" "$LOG"
+NO_LEVELS="The level folder $WORK/Levels/ is missing; without it no game can start and the level editor cannot open."
+NO_EDITOR="Cannot start the level editor: the level folder Levels/ is missing"
+start
+[ "$(grep '^Pelmora:' "$OUT")" = "Pelmora: $NO_LEVELS" ] || fail "stderr at a start without Levels/: $(cat "$OUT")"
+[ "$(grep -cxF "$NO_LEVELS"$'\r' "$LOG")" -eq 1 ] || fail "the log does not say once that Levels/ is missing"
+key e
+wait_log "$NO_EDITOR" 50 0.1 || fail "E without Levels/ did not say why: $(grep 'Cannot start' "$LOG")"
+sleep 1
+[ "$(grep -c 'Cannot start' "$LOG")" -eq 1 ] || fail "E said more than one line: $(grep 'Cannot start' "$LOG")"
+[ "$(grep -cxF "$NO_EDITOR"$'\r' "$LOG")" -eq 1 ] || fail "the line for E is not the notice alone"
+close_game
+[ -e "$WORK/Levels" ] && fail "a folder Levels was made"
 echo "e2e_runfolder: ok"
