@@ -277,8 +277,8 @@ void PlatFlip(int sync) {
   // A flip that waits for the display's refresh is the driver's own swap,
   // after which the back buffer holds nothing known. So are the two flips
   // after the window was sized anew: a copy would leave the driver's back
-  // buffer at the old size, and its buffers settle at the new one only
-  // over its next two swaps.
+  // buffer at the old size, and it settles at the new one only over its
+  // next two swaps; the frame between them is drawn as it comes, not kept.
   int w, h;
   if (OutputSized(w, h)) swapsOwed = 2;
   const bool copy = sync == 0 && VidCopyPresentFound() && swapsOwed == 0;
@@ -293,10 +293,11 @@ void PlatFlip(int sync) {
   }
   VidFrameShown(kept);
   // The next frame fills the window as it is now, drawn whole: what was
-  // kept for the old size (frames, layers, their pictures) is not current.
+  // made for the old size (kept frames, layers, their pictures) is not
+  // current, and is made again.
   outW = w;
   outH = h;
-  VidFrameStart(VidCopyPresentFound());
+  VidFrameStart(VidCopyPresentFound() && swapsOwed == 0);
 }
 
 void PlatWatchFrames(PlatFrameWatcher watcher) { frameWatcher = watcher; }
