@@ -4,7 +4,6 @@
 #include <string>
 
 #include "framework/debuglog.h"
-#include "framework/display.h"
 #include "framework/draw.h"
 #include "framework/feed.h"
 #include "framework/globals.h"
@@ -17,12 +16,14 @@ namespace {
 // Characters that have no place in a file name, removed in this order.
 const char kUnsafe[] = {'#', '\'', ',', '`', '.', '\\', '/', ':', '|', '*', '?', '"'};
 
-// The picture as grabbed, with every pixel made opaque.
+// The picture as grabbed, with every pixel made opaque: the whole window,
+// at the size it has now (the desktop may have sized it anew).
 int GrabOpaque() {
-  const int pm = PlatGrabPixmap(0, 0, MyScrw, MyScrh);
+  const int w = PlatDisplayWidth(), h = PlatDisplayHeight();
+  const int pm = PlatGrabPixmap(0, 0, w, h);
   if (pm == 0) return 0;
-  for (int x = 0; x < MyScrw; x++) {
-    for (int y = 0; y < MyScrh; y++)
+  for (int x = 0; x < w; x++) {
+    for (int y = 0; y < h; y++)
       PlatWritePixel(pm, x, y, (PlatReadPixel(pm, x, y) & 0x00FFFFFFu) + 0xFF000000u);
   }
   return pm;

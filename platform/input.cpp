@@ -82,7 +82,11 @@ struct InputState {
   std::deque<int> chars;
   unsigned char mouseDown[4] = {};
   int mouseHits[4] = {};
+  // The pointer: in virtual units when scripted, else in window pixels,
+  // mapped when read, by the window's size then (the desktop may size the
+  // window anew while the pointer stands still).
   float mouseX = 0, mouseY = 0;
+  bool mouseInPixels = false;
   bool closeRequested = false;
   Uint32 lastPump = 0;
   bool pumped = false;
@@ -150,12 +154,17 @@ int MouseSlot(Uint8 sdlButton) {
 // window pixels that the video layer maps onto the virtual screen.
 void TakePointer(Uint32 windowId, int x, int y) {
   InputState& s = In();
-  if (windowId == kScriptWindow) {
-    s.mouseX = static_cast<float>(x);
-    s.mouseY = static_cast<float>(y);
-    return;
-  }
-  PlatWindowToVirtual(static_cast<float>(x), static_cast<float>(y), s.mouseX, s.mouseY);
+  s.mouseX = static_cast<float>(x);
+  s.mouseY = static_cast<float>(y);
+  s.mouseInPixels = windowId != kScriptWindow;
+}
+
+// The pointer in virtual units.
+void PointerNow(float& vx, float& vy) {
+  PlatPollEvents();
+  const InputState& s = In();
+  vx = s.mouseX, vy = s.mouseY;
+  if (s.mouseInPixels) PlatWindowToVirtual(s.mouseX, s.mouseY, vx, vy);
 }
 
 // Decodes UTF-8 text into the queue, keeping Latin-1 codes 32-255 only.
@@ -323,13 +332,15 @@ void PlatFlushMouse() {
 }
 
 int PlatMouseX() {
-  PlatPollEvents();
-  return static_cast<int>(In().mouseX);
+  float x, y;
+  PointerNow(x, y);
+  return static_cast<int>(x);
 }
 
 int PlatMouseY() {
-  PlatPollEvents();
-  return static_cast<int>(In().mouseY);
+  float x, y;
+  PointerNow(x, y);
+  return static_cast<int>(y);
 }
 
 void PlatScriptKey(int code, bool down) {
@@ -430,5 +441,6 @@ void PlatInputReset() {
   std::fill(std::begin(s.pressCode), std::end(s.pressCode), -1);
   s.chars.clear();
   s.mouseX = s.mouseY = 0;
+  s.mouseInPixels = false;
   s.closeRequested = false;
 }

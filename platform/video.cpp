@@ -34,6 +34,7 @@ int vsyncNow = -1;  // unknown
 bool softwareRenderer = false;
 bool pointerShown = true;
 bool screenClean = false;  // nothing drawn since the last clear to black
+int swapsOwed = 0;         // flips to be made by the driver's own swap
 std::string appTitle;
 DrawState st;
 int64_t bytesHeld = 0;
@@ -79,6 +80,25 @@ int WholePixel(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clam
 // Virtual units to output pixels (1 while no display is open).
 float ScaleX() { return outW > 0 ? static_cast<float>(outW) / virtW : 1.0f; }
 float ScaleY() { return outH > 0 ? static_cast<float>(outH) / virtH : 1.0f; }
+
+// The window's size as the pointer's positions are given in it: its size
+// now, which the desktop may have changed since the frame began (the
+// virtual screen's while no window is open, one unit a pixel).
+void PointerArea(int& w, int& h) {
+  w = virtW, h = virtH;
+  if (window) SDL_GetWindowSize(window, &w, &h);
+}
+
+// The size the renderer draws at now, which the desktop may have given the
+// window since the frame began (a tiling window manager, a desktop tool);
+// true when it differs from the frame's.
+bool OutputSized(int& w, int& h) {
+  w = outW, h = outH;
+  int nw = 0, nh = 0;
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &nw, &nh) != 0 || nw <= 0 || nh <= 0) return false;
+  w = nw, h = nh;
+  return w != outW || h != outH;
+}
 
 void ApplyVSync(int want) {
   if (!renderer || want == vsyncNow) return;
@@ -172,6 +192,7 @@ bool PlatOpenDisplay(int w, int h, int depth, int hz) {
   }
   generation++;
   vsyncNow = -1;
+  swapsOwed = 0;
   SDL_RendererInfo info;
   softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) {
@@ -201,6 +222,10 @@ bool PlatDisplayOpen() { return renderer != nullptr; }
 int PlatDisplayWidth() { return outW; }
 int PlatDisplayHeight() { return outH; }
 
+void PlatScriptWindowSize(int w, int h) {
+  if (window && w > 0 && h > 0) SDL_SetWindowSize(window, w, h);
+}
+
 void PlatSetVirtualRes(int w, int h) {
   if (w > 0 && h > 0) {
     virtW = w;
@@ -212,8 +237,10 @@ int PlatVirtualWidth() { return virtW; }
 int PlatVirtualHeight() { return virtH; }
 
 void PlatWindowToVirtual(float wx, float wy, float& vx, float& vy) {
-  vx = wx / ScaleX();
-  vy = wy / ScaleY();
+  int w, h;
+  PointerArea(w, h);
+  vx = w > 0 ? wx * virtW / w : wx;
+  vy = h > 0 ? wy * virtH / h : wy;
 }
 
 void PlatVirtualToWindow(float vx, float vy, float& wx, float& wy) {
@@ -248,8 +275,14 @@ void PlatFlip(int sync) {
     if (VidReadPixels(0, 0, outW, outH, argb.data())) frameWatcher(argb.data(), outW, outH);
   }
   // A flip that waits for the display's refresh is the driver's own swap,
-  // after which the back buffer holds nothing known.
-  const bool copy = sync == 0 && VidCopyPresentFound();
+  // after which the back buffer holds nothing known. So are the two flips
+  // after the window was sized anew: a copy would leave the driver's back
+  // buffer at the old size, and it settles at the new one only over its
+  // next two swaps; the frame between them is drawn as it comes, not kept.
+  int w, h;
+  if (OutputSized(w, h)) swapsOwed = 2;
+  const bool copy = sync == 0 && VidCopyPresentFound() && swapsOwed == 0;
+  if (swapsOwed > 0) swapsOwed--;
   bool kept = !copy && PlatHeadless() && softwareRenderer;  // the offscreen surface stays
   if (copy) {
     VidCopyPresent(outW, outH);
@@ -259,7 +292,12 @@ void PlatFlip(int sync) {
     SDL_RenderPresent(renderer);
   }
   VidFrameShown(kept);
-  VidFrameStart(VidCopyPresentFound());
+  // The next frame fills the window as it is now, drawn whole: what was
+  // made for the old size (kept frames, layers, their pictures) is not
+  // current, and is made again.
+  outW = w;
+  outH = h;
+  VidFrameStart(VidCopyPresentFound() && swapsOwed == 0);
 }
 
 void PlatWatchFrames(PlatFrameWatcher watcher) { frameWatcher = watcher; }
@@ -283,11 +321,20 @@ void PlatHidePointer() {
   if (PlatSdlInit(PLAT_SDL_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
 }
 
+void PlatPointerPixel(float vx, float vy, int& wx, int& wy) {
+  int w, h;
+  PointerArea(w, h);
+  // The virtual screen's far edge maps to the first pixel past the window;
+  // the pointer stays on the window's own last pixel.
+  wx = std::clamp(WholePixel(static_cast<double>(vx) * w / virtW), 0, std::max(0, w - 1));
+  wy = std::clamp(WholePixel(static_cast<double>(vy) * h / virtH), 0, std::max(0, h - 1));
+}
+
 void PlatMovePointer(float x, float y) {
   if (!window) return;
-  float wx, wy;
-  PlatVirtualToWindow(x, y, wx, wy);
-  SDL_WarpMouseInWindow(window, WholePixel(wx), WholePixel(wy));
+  int wx, wy;
+  PlatPointerPixel(x, y, wx, wy);
+  SDL_WarpMouseInWindow(window, wx, wy);
 }
 
 // ---- Drawing state -------------------------------------------------------

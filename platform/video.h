@@ -37,14 +37,20 @@ void PlatSetHeadlessModes(const std::vector<PlatMode>& modes);
 bool PlatOpenDisplay(int w, int h, int depth, int hz);
 void PlatCloseDisplay();
 bool PlatDisplayOpen();
-// Size of the open display in real pixels (0 x 0 when none is open).
+// Size of the open display in real pixels (0 x 0 when none is open). The
+// desktop may size a window anew (a tiling window manager, a desktop tool):
+// from the frame after, drawing fills the window at its new size, and this
+// is that size.
 int PlatDisplayWidth();
 int PlatDisplayHeight();
+// For tests: the desktop sizes the open window anew to w x h.
+void PlatScriptWindowSize(int w, int h);
 // The virtual screen that the drawing calls address; scaled to the display.
 void PlatSetVirtualRes(int w, int h);
 int PlatVirtualWidth();
 int PlatVirtualHeight();
-// Window pixels to virtual units and back (for the pointer).
+// A pointer position in window pixels to virtual units, by the window's
+// size now; and virtual units to window pixels of the picture as drawn.
 void PlatWindowToVirtual(float wx, float wy, float& vx, float& vy);
 void PlatVirtualToWindow(float vx, float vy, float& wx, float& wy);
 // SDL's id of the open window, 0 when none (for the input layer's events).
@@ -77,8 +83,11 @@ void PlatWatchFrames(PlatFrameWatcher watcher);
 // ---- System pointer ----------------------------------------------------
 void PlatShowPointer();
 void PlatHidePointer();
-// Moves the pointer to a virtual-screen position.
+// Moves the pointer to a virtual-screen position: to the window pixel that
+// PlatPointerPixel gives, which is always a pixel of the window (the
+// virtual screen's far corner is the window's own bottom-right pixel).
 void PlatMovePointer(float x, float y);
+void PlatPointerPixel(float vx, float vy, int& wx, int& wy);
 
 // ---- Drawing state -----------------------------------------------------
 enum PlatBlendMode {

@@ -136,3 +136,90 @@ TEST(KeptFrames, ShowThePixelsOfFramesDrawnWhole) {
   EXPECT_EQ(redrawn[8], kW * kH);   // after the frame without a clear
   EXPECT_EQ(redrawn[12], kW * kH);  // after the frame drawn on after its flip
 }
+
+namespace {
+
+// The window as the desktop sizes it anew between frames (0 x 0: as it is).
+// The frame drawn while the change comes is drawn for the size before; the
+// ones after it fill the window at its new size.
+struct Sized {
+  int w, h;
+};
+const Sized kSizes[] = {{0, 0}, {0, 0}, {800, 500}, {0, 0}, {0, 0}, {0, 0}, {1000, 700}, {0, 0},
+                        {0, 0}, {0, 0}, {320, 200}, {0, 0}, {0, 0}};
+
+struct SizedShot {
+  int w, h;
+  bool settled;  // not the frame drawn while the size changed
+  std::vector<uint32_t> px;
+  // The window's middle as a pointer position in virtual units, and the
+  // pixel the pointer is put on for the virtual screen's far corner.
+  float midX, midY;
+  int cornerX, cornerY;
+};
+
+std::vector<SizedShot> RunSizedFrames(bool keep) {
+  PlatKeepFrames(!keep ? PLAT_KEEP_NEVER : RealDisplay() ? PLAT_KEEP_AUTO : PLAT_KEEP_ALWAYS);
+  EXPECT_TRUE(OpenTestScreen(kW, kH));
+  ScopedTempDir tmp;
+  const int pic = MakeSoftPicture(tmp.path() + "pic.png", 40, 30);
+  const int grabbed = PlatCreateImage(50, 40, 1, 0);
+  PlatMidHandleImage(pic);
+  std::vector<SizedShot> shots;
+  int f = 0;
+  for (const Sized& s : kSizes) {
+    if (s.w) PlatScriptWindowSize(s.w, s.h);
+    DrawFrame(pic, grabbed, f++, None);
+    const int w = PlatDisplayWidth(), h = PlatDisplayHeight();
+    SizedShot shot{w, h, s.w == 0, {}, 0, 0, 0, 0};
+    PlatWindowToVirtual(w / 2.0f, h / 2.0f, shot.midX, shot.midY);
+    PlatPointerPixel(1280, 960, shot.cornerX, shot.cornerY);
+    const int pm = PlatGrabPixmap(0, 0, w, h);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) shot.px.push_back(PlatReadPixel(pm, x, y) & 0xFFFFFF);
+    PlatFreePixmap(pm);
+    shots.push_back(shot);
+    PlatFlip(0);
+  }
+  PlatFreeImage(grabbed);
+  PlatFreeImage(pic);
+  PlatCloseDisplay();
+  PlatKeepFrames(PLAT_KEEP_AUTO);
+  return shots;
+}
+
+}  // namespace
+
+// The desktop sizes the window anew (a tiling window manager may): from the
+// frame after, the virtual screen fills the window at its new size, the
+// pointer maps by it, and nothing of the frames before shows, kept or not.
+TEST(KeptFrames, FillTheWindowSizedAnew) {
+  const auto whole = RunSizedFrames(false);
+  const auto kept = RunSizedFrames(true);
+  ASSERT_EQ(whole.size(), kept.size());
+  int size = 0;  // the size in force, from kSizes
+  for (size_t f = 0; f < whole.size(); f++) {
+    if (kSizes[f].w) size = static_cast<int>(f);
+    if (!whole[f].settled) continue;
+    const int w = kSizes[size].w ? kSizes[size].w : kW, h = kSizes[size].w ? kSizes[size].h : kH;
+    for (const auto* run : {&whole, &kept}) {
+      const SizedShot& s = (*run)[f];
+      const char* which = run == &whole ? "drawn whole" : "kept";
+      ASSERT_EQ(s.w, w) << "frame " << f << ", " << which;
+      ASSERT_EQ(s.h, h) << "frame " << f << ", " << which;
+      // The red square drawn last, at virtual (1100, 800 - 5f), 60 units a
+      // side: its middle at the window's scale of the virtual screen.
+      const int x = static_cast<int>(1130.0 * w / 1280), y = static_cast<int>((830.0 - 5 * f) * h / 960);
+      EXPECT_EQ(s.px[static_cast<size_t>(y) * w + x], 0xDC2828u) << "frame " << f << ", " << which << " at " << x << ", " << y;
+      // The backdrop reaches the window's last pixel.
+      EXPECT_NE(s.px.back(), 0u) << "frame " << f << ", " << which;
+      EXPECT_FLOAT_EQ(s.midX, 640) << "frame " << f << ", " << which;
+      EXPECT_FLOAT_EQ(s.midY, 480) << "frame " << f << ", " << which;
+      EXPECT_EQ(s.cornerX, w - 1) << "frame " << f << ", " << which;
+      EXPECT_EQ(s.cornerY, h - 1) << "frame " << f << ", " << which;
+    }
+    int differing = 0;
+    for (size_t i = 0; i < whole[f].px.size(); i++) differing += whole[f].px[i] != kept[f].px[i];
+    EXPECT_EQ(differing, 0) << "frame " << f;
+  }
+}

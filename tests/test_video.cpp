@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "framework/debuglog.h"
@@ -141,6 +142,33 @@ TEST_F(Video, VirtualScreenIsScaledToTheWindow) {
   PlatWindowToVirtual(320, 240, vx, vy);
   EXPECT_FLOAT_EQ(vx, 640);
   EXPECT_FLOAT_EQ(vy, 480);
+  ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
+}
+
+// The pointer is put on a pixel of the window for every virtual position:
+// the virtual screen's far corner is the window's own bottom-right pixel
+// (not the first pixel past it), at every window size and virtual screen.
+TEST_F(Video, PointerPixelsLieInTheWindow) {
+  struct Case {
+    int w, h, vw, vh;
+  } cases[] = {{800, 600, 1280, 960},  {640, 480, 1280, 960},  {1024, 768, 1280, 960}, {1280, 960, 1280, 960},
+               {1600, 900, 1600, 900}, {1920, 1080, 1600, 900}, {1280, 800, 1440, 900}, {333, 217, 1280, 960}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PlatOpenDisplay(c.w, c.h, 0, 60));
+    PlatSetVirtualRes(c.vw, c.vh);
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+    int x, y;
+    PlatPointerPixel(static_cast<float>(c.vw), static_cast<float>(c.vh), x, y);
+    EXPECT_EQ(x, c.w - 1) << what;
+    EXPECT_EQ(y, c.h - 1) << what;
+    PlatPointerPixel(0, 0, x, y);
+    EXPECT_EQ(x, 0) << what;
+    EXPECT_EQ(y, 0) << what;
+    PlatPointerPixel(c.vw / 2.0f, c.vh / 2.0f, x, y);
+    EXPECT_EQ(x, c.w / 2) << what;
+    EXPECT_EQ(y, c.h / 2) << what;
+  }
+  PlatSetVirtualRes(1280, 960);
   ASSERT_TRUE(PlatOpenDisplay(1280, 960, 0, 60));
 }
 
