@@ -73,7 +73,13 @@ void MenuItem(const char* label, int32_t item, int32_t choice, int32_t y, int32_
 
 int32_t PauseMe() {
   WaitForEscapeUp();
-  const int32_t grab = PlatCreateImage(MyScrw, MyScrh, 1, PLAT_IMG_DYNAMIC);
+  // The frame under the menu is the window as it is now, which the desktop
+  // may have sized away from the chosen MyScrw x MyScrh; drawn, it takes the
+  // room a frame of the chosen size takes.
+  const int grabW = PlatDisplayWidth(), grabH = PlatDisplayHeight();
+  const float fitX = static_cast<float>(MyScrw) / static_cast<float>(grabW);
+  const float fitY = static_cast<float>(MyScrh) / static_cast<float>(grabH);
+  const int32_t grab = PlatCreateImage(grabW, grabH, 1, PLAT_IMG_DYNAMIC);
   PlatMidHandleImage(grab);
   PlatGrabImage(grab, 0, 0, 0);
 
@@ -86,11 +92,12 @@ int32_t PauseMe() {
     Blend(1);
     phase += 0.4f;
     const float sx = 1.5f + 0.5f * dsin(phase), sy = 1.5f + 0.5f * dsin(1.3f * phase);
-    SetSize(sx, sy);
+    SetSize(sx * fitX, sy * fitY);
     angle += 0.1f;
     SetRot(angle);
     PlatSetFont(Font[7]);
     PlatDrawImage(grab, static_cast<float>(VScrw / 2), static_cast<float>(VScrh / 2), 0);
+    SetSize(sx, sy);
 
     SeedRandom(kDecorationSeed);
     ScatterNames(1, kCopiesUnder, angle);

@@ -205,3 +205,34 @@ TEST_F(Pause, ShowsTheGrabbedFrameUnderTheMenuBox) {
   EXPECT_GT(pictureShare, 0.7);
   EXPECT_GT(cornerShare, 0.7);
 }
+
+namespace {
+double rightShare = 0;
+void LookAtTheRightOfTheFirstFrame() {
+  if (frames == 0) {
+    const int pm = PlatGrabPixmap(0, 0, 480, 360);
+    // The 640 x 480 picture's (440, 60)-(560, 180), where the grabbed frame's
+    // right quarter lies, at the window's 480 x 360.
+    rightShare = Share(pm, 330, 45, 420, 135, 0x00C800);
+    PlatFreePixmap(pm);
+  }
+  RunScript();
+}
+}  // namespace
+
+// The desktop sized the window down from the chosen 640 x 480: the frame
+// under the menu is the whole window as it now is, zoomed as at the chosen
+// size, with no black where the old size reached past the window.
+TEST_F(Pause, ShowsTheWholeFrameOfAWindowSizedAnew) {
+  PlatScriptWindowSize(480, 360);
+  for (int flip = 0; flip < 2; flip++) PlatFlip(0);
+  ASSERT_EQ(PlatDisplayWidth(), 480);
+  PlatCls();
+  ResetDraw();
+  SetCol(0, 200, 0, 1);
+  PlatDrawRect(0, 0, 1280, 960);
+  FrameObserver = LookAtTheRightOfTheFirstFrame;
+  script = {{1, Hold({kSpace})}};
+  EXPECT_EQ(PauseMe(), 1);
+  EXPECT_GT(rightShare, 0.7);
+}
