@@ -8,15 +8,21 @@
 # within a few levels of the first game's, and neither band black.
 # Run at 800 x 600 (the default window, under a 1280 x 1024 X server) and at
 # 1920 x 1080 (set in Setup.ini, under an X server of that size, whose one
-# mode the game lists).
+# mode the game lists), side by side: most of each run is waiting.
 # Usage: bash e2e_backdrop_return.sh <run-folder>
 set -u
 . "$(dirname "$0")/lib.sh"
 
 if [ -z "${PELMORA_E2E_INNER:-}" ]; then
   RUN="$(cd "$1" && pwd)" || exit 1
-  PELMORA_E2E_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$RUN" 800 600 || exit 1
-  PELMORA_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$RUN" 1920 1080
+  # The two X servers look for a free display from numbers far apart, so
+  # that starting together they do not take the same one.
+  PELMORA_E2E_INNER=1 xvfb-run -a -n 150 -s "-screen 0 1280x1024x24" bash "$0" "$RUN" 800 600 &
+  small=$!
+  PELMORA_E2E_INNER=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$RUN" 1920 1080
+  large=$?
+  wait "$small" && exit "$large"
+  exit 1
 fi
 RUN="$1" W="$2" H="$3"
 E2E_NAME="$E2E_NAME-${W}x$H"

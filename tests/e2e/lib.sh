@@ -242,8 +242,10 @@ grab() { timeout 10 import -window "$WIN" "$SHOT" 2>/dev/null; }
 # for which the awk condition on r, g and b holds.
 count() {
   local file="$1" x="$2" y="$3" w="$4" h="$5" cond="$6"
-  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- 2>/dev/null |
-    awk -F'[(),]' "NR > 1 { r = \$3; g = \$4; b = \$5; if ($cond) n++ } END { print n + 0 }"
+  # The raw bytes, three a pixel, read as numbers: a text listing of the
+  # pixels from convert itself takes several times as long.
+  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3 |
+    awk "{ r = \$1; g = \$2; b = \$3; if ($cond) n++ } END { print n + 0 }"
 }
 # wait_for WHAT TRIES LEAST X Y W H COND: grabs about 0.2 s apart until COND
 # holds for more than LEAST pixels of the region, for at most TRIES grabs.
