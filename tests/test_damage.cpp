@@ -82,33 +82,49 @@ const Extra kScript[] = {None, None, None, ReadMidway, None, GrabIntoPicture, No
 // offscreen, frames are kept on the software renderer's screen.
 bool RealDisplay() { return std::getenv("PELMORA_REAL_DISPLAY") != nullptr; }
 
+// The display open for a run of frames, kept or drawn whole, with the
+// pictures the frames draw; closed again at the end of the run.
+struct FrameRun {
+  ScopedTempDir tmp;
+  int pic = 0, grabbed = 0;
+  explicit FrameRun(bool keep) {
+    PlatKeepFrames(!keep ? PLAT_KEEP_NEVER : RealDisplay() ? PLAT_KEEP_AUTO : PLAT_KEEP_ALWAYS);
+    EXPECT_TRUE(OpenTestScreen(kW, kH));
+    pic = MakeSoftPicture(tmp.path() + "pic.png", 40, 30);
+    grabbed = PlatCreateImage(50, 40, 1, 0);
+    PlatMidHandleImage(pic);
+  }
+  ~FrameRun() {
+    PlatFreeImage(grabbed);
+    PlatFreeImage(pic);
+    PlatCloseDisplay();
+    PlatKeepFrames(PLAT_KEEP_AUTO);
+  }
+};
+
+// The window's w x h pixels as 0xRRGGBB, row by row.
+std::vector<uint32_t> WindowPixels(int w, int h) {
+  const int pm = PlatGrabPixmap(0, 0, w, h);
+  std::vector<uint32_t> shot;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) shot.push_back(PlatReadPixel(pm, x, y) & 0xFFFFFF);
+  PlatFreePixmap(pm);
+  return shot;
+}
+
 // The screen at the end of each frame.
 std::vector<std::vector<uint32_t>> RunFrames(bool keep, std::vector<int64_t>* redrawn) {
-  PlatKeepFrames(!keep ? PLAT_KEEP_NEVER : RealDisplay() ? PLAT_KEEP_AUTO : PLAT_KEEP_ALWAYS);
-  EXPECT_TRUE(OpenTestScreen(kW, kH));
-  ScopedTempDir tmp;
-  const int pic = MakeSoftPicture(tmp.path() + "pic.png", 40, 30);
-  const int grabbed = PlatCreateImage(50, 40, 1, 0);
-  PlatMidHandleImage(pic);
+  FrameRun run(keep);
   std::vector<std::vector<uint32_t>> shots;
   int f = 0;
   for (Extra extra : kScript) {
-    DrawFrame(pic, grabbed, f++, extra);
+    DrawFrame(run.pic, run.grabbed, f++, extra);
     // Read before the flip: a driver's own flip may leave nothing behind.
     // Kept, the next frame shows whether the copy left the frame in place.
-    const int pm = PlatGrabPixmap(0, 0, kW, kH);
-    std::vector<uint32_t> shot;
-    for (int y = 0; y < kH; y++)
-      for (int x = 0; x < kW; x++) shot.push_back(PlatReadPixel(pm, x, y) & 0xFFFFFF);
-    PlatFreePixmap(pm);
-    shots.push_back(shot);
+    shots.push_back(WindowPixels(kW, kH));
     PlatFlip(0);
     if (redrawn) redrawn->push_back(PlatRedrawnPixels());
   }
-  PlatFreeImage(grabbed);
-  PlatFreeImage(pic);
-  PlatCloseDisplay();
-  PlatKeepFrames(PLAT_KEEP_AUTO);
   return shots;
 }
 
@@ -159,32 +175,19 @@ struct SizedShot {
 };
 
 std::vector<SizedShot> RunSizedFrames(bool keep) {
-  PlatKeepFrames(!keep ? PLAT_KEEP_NEVER : RealDisplay() ? PLAT_KEEP_AUTO : PLAT_KEEP_ALWAYS);
-  EXPECT_TRUE(OpenTestScreen(kW, kH));
-  ScopedTempDir tmp;
-  const int pic = MakeSoftPicture(tmp.path() + "pic.png", 40, 30);
-  const int grabbed = PlatCreateImage(50, 40, 1, 0);
-  PlatMidHandleImage(pic);
+  FrameRun run(keep);
   std::vector<SizedShot> shots;
   int f = 0;
   for (const Sized& s : kSizes) {
     if (s.w) PlatScriptWindowSize(s.w, s.h);
-    DrawFrame(pic, grabbed, f++, None);
+    DrawFrame(run.pic, run.grabbed, f++, None);
     const int w = PlatDisplayWidth(), h = PlatDisplayHeight();
-    SizedShot shot{w, h, s.w == 0, {}, 0, 0, 0, 0};
+    SizedShot shot{w, h, s.w == 0, WindowPixels(w, h), 0, 0, 0, 0};
     PlatWindowToVirtual(w / 2.0f, h / 2.0f, shot.midX, shot.midY);
     PlatPointerPixel(1280, 960, shot.cornerX, shot.cornerY);
-    const int pm = PlatGrabPixmap(0, 0, w, h);
-    for (int y = 0; y < h; y++)
-      for (int x = 0; x < w; x++) shot.px.push_back(PlatReadPixel(pm, x, y) & 0xFFFFFF);
-    PlatFreePixmap(pm);
     shots.push_back(shot);
     PlatFlip(0);
   }
-  PlatFreeImage(grabbed);
-  PlatFreeImage(pic);
-  PlatCloseDisplay();
-  PlatKeepFrames(PLAT_KEEP_AUTO);
   return shots;
 }
 
